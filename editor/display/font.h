@@ -1,0 +1,29 @@
+// The 8x8 JIS font: the file, the glyph cache in memory, glyph placement.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+constexpr int16_t ram_glyphs = 3489;          // glyphs 0-3488 kept in memory
+constexpr int16_t ram_font_bytes = 27912;     // ram_glyphs * 8
+constexpr int16_t last_drawable_glyph = 6877;
+constexpr int16_t line_end_mark = 0x2279;     // the pilcrow shown for a CR
+
+struct GlyphRange {
+    uint16_t first_code;   // JIS code of the range's first cell
+    int16_t first_glyph;   // glyph number of that code
+};
+constexpr int glyph_range_count = 18;
+extern const GlyphRange GlyphRangeTable[glyph_range_count];
+
+extern uint8_t* RamFont;         // 27912 bytes, taken at start-up
+extern FILE* FontFile;           // the open font, for level-2 kanji
+extern uint8_t GlyphBuffer[8];   // the glyph most recently fetched
+
+// Opens the font from c:, a: or d:\font\elisa100.fnt and fills RamFont; ends
+// the program on failure.  Returns the number of glyphs read.
+int32_t open_font();
+// Shutdown: closes FontFile.
+void close_font();
+int16_t glyph_index(uint16_t jis);           // -1 when the code has no glyph
+void draw_glyph(uint16_t jis, int16_t x, int16_t y);

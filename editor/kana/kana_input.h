@@ -1,0 +1,23 @@
+// The kana input line on the StatusRow.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kana_text_size = 41;     // 40 bytes and a NUL
+constexpr int kana_pieces = 40;
+
+struct KanaInputLineRecord {
+    char kana_text[kana_text_size];
+    uint16_t kana_bytes;
+    uint16_t kana_count;
+    uint16_t kana_start[kana_pieces];
+    char kana_key[kana_pieces];
+    char composition[kana_text_size];
+};
+extern KanaInputLineRecord KanaInputLine;
+
+void kana_input(uint8_t first);
+void append_kana(const char* s, char key);
+void show_composition(const char* s);
+void toggle_katakana();
+void widen_text(char* s);

@@ -1,0 +1,46 @@
+// What the Linux platform asks of a front end: where keys come from and where
+// the emulated LCD is shown.  The script front end serves tests; the window
+// and terminal front ends serve people.  Exactly one is active per run,
+// chosen by MIBR_FRONTEND (window, terminal, script) or, by default, script
+// when MIBR_KEYS is set, else window when a display opens, else terminal.
+#pragma once
+
+#include <cstdint>
+
+struct FrontEnd {
+    const char* name;
+    // Called once, before the editor starts; false when this front end
+    // cannot run here (no display, no terminal, no script file).
+    bool (*start)();
+    // Pushes typed keys into the keyboard queue with keyboard_push.  With
+    // wait set it returns only once at least one key was pushed; it returns
+    // false when no key will ever come (the script is used up, the terminal
+    // closed).
+    bool (*poll_keys)(bool wait);
+    // The LCD controller's memory or the video mode changed.
+    void (*lcd_changed)();
+    // The video mode was set (3 text, 5 graphics).
+    void (*mode_changed)(uint8_t mode);
+    // The program is ending, normally or not: give the terminal back, close
+    // the window, write MIBR_SCREEN.
+    void (*stop)();
+};
+
+extern const FrontEnd ScriptFrontEnd;
+extern const FrontEnd WindowFrontEnd;    // absent builds have start() fail
+extern const FrontEnd TerminalFrontEnd;  // likewise
+
+// ---- services of the platform to its front ends ----------------------------
+// A key as the BIOS gives it: scan code << 8 | ASCII byte.
+void keyboard_push(uint16_t key);
+// The emulated LCD controller's 1920 bytes: 30 per pixel row, bit 0 of each
+// byte is its leftmost pixel.
+const uint8_t* lcd_memory();
+// The LCD as pixels: 1 when (x, y) is inked.
+int lcd_pixel(int x, int y);
+// Writes the LCD as a plain PBM (P1, 240 x 64, 1 = ink); false on failure.
+bool write_lcd_pbm(const char* host_path);
+// The video mode last set.
+uint8_t current_video_mode();
+// Appends one line to the MIBR_TRACE file, when there is one.
+void trace_event(const char* format, ...);

@@ -1,0 +1,78 @@
+// The palmtop's services, as the editor core sees them.
+//
+// Everything the editor takes from DOS, the BIOS or the palmtop's hardware
+// goes through this header; nothing else in editor/ touches the host.  On the
+// palmtop each function is a software interrupt or a port access; the Linux
+// implementation lives in editor/platform/linux.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// ---- DOS file services ---------------------------------------------------
+// Paths are DOS paths: an optional drive ("c:"), backslashes between folders,
+// names matched without regard to case.
+
+// fopen for a DOS path; mode as for fopen ("rb", "wb", "rb+", "r").
+// A read-only file is refused for "w", "a" and "+" modes.
+FILE* dos_open(const char* path, const char* mode);
+
+// DOS attribute bits returned by dos_get_attributes.
+constexpr uint16_t dos_attr_read_only = 0x01;
+constexpr uint16_t dos_attr_directory = 0x10;
+
+// INT 21h function 43h, AL = 00h: 0 and the attributes when the path names a
+// file or directory, -1 when it names nothing.
+int dos_get_attributes(const char* path, uint16_t* attributes);
+
+// INT 21h function 41h: 0 when deleted, -1 otherwise (missing, read-only,
+// a directory).
+int dos_delete(const char* path);
+
+// Writes count bytes as the whole new content of path without ever leaving
+// the old file damaged: the bytes go to a temporary file in the same folder,
+// are flushed to the disk and renamed over path.  A read-only file, a
+// directory or any failure on the way gives -1, and the old file (if any) is
+// as it was.  0 on success.
+int dos_replace_file(const char* path, const void* data, size_t count);
+
+// ---- Memory ----------------------------------------------------------------
+// DOS memory allocation (INT 21h function 48h); null when there is no room.
+// Used only at start-up.
+void* dos_allocate(size_t bytes);
+
+// ---- Program end -------------------------------------------------------------
+// Ends the program with a DOS exit status (-1 is reported as 255); streams
+// are flushed and closed as at a normal end.
+[[noreturn]] void dos_exit(int status);
+
+// ---- Keyboard ----------------------------------------------------------------
+// BIOS INT 16h function 00h: waits for a key; scan code in the high byte,
+// ASCII byte in the low byte.
+uint16_t bios_read_key();
+// DOS INT 21h function 08h: waits for a character, without echo.
+uint8_t dos_read_char();
+// DOS INT 21h function 0Ch, AL = 00h: drops every key typed ahead.
+void dos_flush_keyboard();
+
+// ---- Video BIOS ----------------------------------------------------------------
+// INT 10h function 00h: sets the mode; blanks the video memory and the LCD.
+void bios_set_video_mode(uint8_t mode);
+// INT 10h function 0Fh: the mode last set (3 at start).
+uint8_t bios_get_video_mode();
+
+// The 1920 bytes of video memory at segment B000h, offset 0.
+constexpr size_t video_memory_bytes = 1920;
+extern uint8_t VideoMemory[video_memory_bytes];
+
+// ---- Machine test ----------------------------------------------------------------
+// DOS INT 21h function 35h: the segment half of an interrupt vector.
+uint16_t dos_get_vector_segment(uint8_t vector);
+// INT 61h, the Portfolio's extended BIOS, with the given AH.
+void portfolio_bios_call(uint8_t ah);
+
+// ---- LCD controller ports ----------------------------------------------------------
+void port_write(uint16_t port, uint8_t value);
+void interrupts_disable();
+void interrupts_enable();

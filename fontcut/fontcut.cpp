@@ -1,0 +1,2 @@
+// Placeholder until the utility is written.
+int main() { return 0; }
