@@ -1,0 +1,83 @@
+// Running the real programs in a throw-away machine, and reading back what
+// they showed and saved.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Shift-JIS <-> UTF-8, through the host's iconv (CP932).
+std::string sjis(const std::string& utf8);
+std::string utf8(const std::string& sjis_bytes);
+
+// A 240x64 LCD image, as written by snap: and MIBR_SCREEN (plain PBM).
+struct Screen {
+    bool valid = false;
+    std::vector<std::vector<int>> ink;   // [y][x], 1 = ink
+    // Reads a PBM file; valid stays false when it cannot be read.
+    static Screen load(const std::string& host_path);
+    int pixel(int x, int y) const;
+    // Text row r (0-6) read back through the test font, as UTF-8: every
+    // cell at x = 3 + 9c that holds a test glyph gives its character, an
+    // empty cell a space; trailing spaces are dropped.  Cells holding ink
+    // that is no test glyph give '?'.
+    std::string row(int r) const;
+    // Whether the cursor bar (pixel column 2 + 9c, the nine pixel rows of
+    // text row r) is drawn at column c of row r.
+    bool cursor_at(int r, int c) const;
+};
+
+// The test font: glyph k carries the JIS code it stands for in its own bits,
+// so that Screen::row can read the screen back as text.  Returns the 55024
+// bytes of the font file (glyphs 0 to 6877).
+std::string test_font_bytes();
+
+// A dictionary built from UTF-8 lines "reading /cand/cand/"; lines are
+// converted to Shift-JIS, grouped by their first character, sorted as the
+// editor needs and given an index with a closing end record.
+struct Dictionary {
+    std::string idx;
+    std::string dic;
+};
+Dictionary make_dictionary(const std::vector<std::string>& utf8_lines);
+
+struct RunResult {
+    int status = -1;             // exit status, or -1 when killed by a signal
+    std::string out;             // standard output
+    std::string err;             // standard error
+    Screen screen;               // the LCD when the program ended (MIBR_SCREEN)
+    std::vector<std::string> trace;   // MIBR_TRACE lines
+};
+
+// A temporary machine: a MIBR_ROOT with c:\font\elisa100.fnt (the test font)
+// and c:\dic\jisyo.idx / jisyo.dic (a small dictionary), and a current
+// directory for the document.  Everything is removed by the destructor.
+class Machine {
+public:
+    Machine();
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    std::string root() const;    // host path of MIBR_ROOT
+    std::string cwd() const;     // host path of the current directory
+    // Host path of a DOS path ("c:\\dic\\jisyo.dic" or a plain name in cwd).
+    std::string host(const std::string& dos_path) const;
+
+    void write(const std::string& dos_path, const std::string& bytes);
+    std::string read(const std::string& dos_path) const;
+    bool exists(const std::string& dos_path) const;
+    void remove(const std::string& dos_path);
+    void install_dictionary(const Dictionary& d);
+
+    // Runs mibr with args, typing the key script (the MIBR_KEYS language);
+    // extra environment variables are added to the run's.
+    RunResult run(const std::vector<std::string>& args, const std::string& keys,
+                  const std::map<std::string, std::string>& env = {}) const;
+    // Runs any program (fontcut, mkdict ...) in cwd.
+    RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                          const std::map<std::string, std::string>& env = {}) const;
+
+private:
+    std::string base_;
+};
