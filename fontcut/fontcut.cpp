@@ -1,2 +1,76 @@
-// Placeholder until the utility is written.
-int main() { return 0; }
+// fontcut: copies the leading 27912 bytes of elisa100.fnt (glyphs 0 to 3488,
+// every non-kanji character and the level-1 kanji) into elisa_s.fnt, both in
+// the current directory.  Command-line arguments are ignored.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "dos_name.h"
+
+namespace {
+
+const std::int32_t item_limit = 13956;   // 2-byte items: 27912 bytes
+
+// Opens the input for reading.  A folder of that name cannot be read as a
+// font (DOS would not open it either), so it counts as a failed open.
+std::FILE* open_input(const char* name) {
+    std::FILE* f = std::fopen(name, "rb");
+    if (!f) return nullptr;
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
+}
+
+}  // namespace
+
+int main() {
+    char in_name[64];
+    char out_name[64];
+
+    dos_name("elisa100.fnt", in_name, sizeof in_name);
+    std::FILE* in = open_input(in_name);
+    if (!in) {
+        std::printf("ERROR --- cannot open ELISA100.FNT !!\n");
+        return -1;
+    }
+
+    dos_name("elisa_s.fnt", out_name, sizeof out_name);
+    std::FILE* out = std::fopen(out_name, "wb");
+    if (!out) {
+        std::printf("ERROR --- cannot create ELISA_S.FNT !!\n");
+        return -1;
+    }
+    // Unbuffered, so that a failing write shows at the item that failed
+    // and the count below is the number of bytes really written.
+    std::setvbuf(out, nullptr, _IONBF, 0);
+
+    std::printf("Converting ELISA100.FNT --> ELISA_S.FNT\n");
+
+    std::int32_t n = 0;
+    bool write_failed = false;
+    while (n < item_limit) {
+        unsigned char item[2];
+        if (std::fread(item, 2, 1, in) != 1) break;
+        if (std::fwrite(item, 2, 1, out) != 1) {
+            write_failed = true;
+            break;
+        }
+        n = n + 1;
+    }
+    // A short input is fine (the copy just ends); a read error is not.
+    bool read_failed = std::ferror(in) != 0;
+
+    std::fclose(in);
+    if (std::fclose(out) != 0) write_failed = true;
+
+    std::printf("DONE (read %ld byts)\n", static_cast<long>(2 * n));
+    if (write_failed || read_failed) {
+        std::printf("ERROR --- ELISA_S.FNT is incomplete !!\n");
+        return 1;
+    }
+    return 0;
+}
