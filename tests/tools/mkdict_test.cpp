@@ -1,0 +1,322 @@
+// mkdict on small SKK dictionaries written here, its --check on broken
+// dictionaries, and the whole run on Debian's SKK dictionaries.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "text_codes.h"
+#include "tool_run.h"
+
+using namespace tool_test;
+
+namespace {
+
+struct Record {
+    unsigned key;
+    std::uint32_t offset;
+    bool operator==(const Record& o) const { return key == o.key && offset == o.offset; }
+};
+
+std::vector<Record> records(const std::string& idx) {
+    std::vector<Record> out;
+    for (std::size_t i = 0; i + 6 <= idx.size(); i += 6) {
+        auto b = [&](std::size_t k) { return static_cast<unsigned char>(idx[i + k]); };
+        out.push_back({unsigned(b(0) | b(1) << 8), std::uint32_t(b(2)) | std::uint32_t(b(3)) << 8 |
+                                             std::uint32_t(b(4)) << 16 | std::uint32_t(b(5)) << 24});
+    }
+    return out;
+}
+
+std::string idx_bytes(const std::vector<Record>& recs) {
+    std::string s;
+    for (const Record& r : recs) {
+        s += static_cast<char>(r.key & 0xff);
+        s += static_cast<char>(r.key >> 8);
+        for (int i = 0; i < 4; ++i) s += static_cast<char>((r.offset >> (8 * i)) & 0xff);
+    }
+    return s;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+// EUC-JP of the i-th level-1 kanji and of the i-th hiragana.
+std::string kanji(int i) {
+    return {static_cast<char>(0xb0 + i / 94), static_cast<char>(0xa1 + i % 94)};
+}
+std::string hiragana(int i) { return {static_cast<char>(0xa4), static_cast<char>(0xa1 + i)}; }
+
+struct Built {
+    ToolResult run;
+    std::string idx, dic;
+    std::vector<std::string> lines;   // the dictionary's lines in UTF-8
+};
+
+// Writes each source (EUC-JP text) to a file and runs mkdict on them, in
+// that order.
+Built mkdict(const TempDir& dir, const std::vector<std::string>& sources) {
+    std::vector<std::string> args = {(dir / "out").string()};
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        fs::path p = dir / ("SKK-JISYO." + std::to_string(i));
+        write_file(p, sources[i]);
+        args.push_back(p.string());
+    }
+    Built b;
+    b.run = run_tool(MKDICT_BINARY, args);
+    b.idx = read_file(dir / "out" / "jisyo.idx");
+    b.dic = read_file(dir / "out" / "jisyo.dic");
+    b.lines = split_lines(from_sjis(b.dic));
+    return b;
+}
+
+ToolResult check(const TempDir& dir, const std::string& idx, const std::string& dic) {
+    write_file(dir / "c.idx", idx);
+    write_file(dir / "c.dic", dic);
+    return run_tool(MKDICT_BINARY, {"--check", (dir / "c.idx").string(), (dir / "c.dic").string()});
+}
+
+unsigned key_of(const std::string& utf8_char) {
+    std::string s = to_sjis(utf8_char);
+    return static_cast<unsigned char>(s[0]) << 8 | static_cast<unsigned char>(s[1]);
+}
+
+}  // namespace
+
+TEST(Mkdict, KeepsOnlyWhatTheEditorCanUse) {
+    TempDir dir;
+    std::string twenty_one_kana;
+    for (int i = 0; i < 21; ++i) twenty_one_kana += hiragana(i);   // 42 bytes: longer than can be typed
+    std::string long_candidate;
+    for (int i = 0; i < 128; ++i) long_candidate += kanji(i);     // 256 bytes
+    std::string source =
+        euc(";; -*- coding: euc-jp -*-\n"
+            ";; okuri-ari entries.\n"
+            "かk /書/[く/書/]/掛/[け/掛/]/\n"
+            ";; okuri-nasi entries.\n"
+            "かんじ /漢字/幹事;幹事長の幹事/感じ;[文語]/漢字/\n"
+            "きょう /今日/(skk-current-date)/京/\n"
+            "abc /ABC/\n"
+            "あ> /亜/\n"
+            "だい# /第#1/\n"
+            "もじ /A型/;注釈だけ/文字/\n"
+            "かっこ /[/]/\n"
+            "よう /用/\n") +
+        euc("ひ /日/") + "\x8f\xb0\xa1" + euc("/火/") + "\x8e\xb1" + euc("/") + "\xad\xa1" + euc("/") +
+        "\xf4\xa6" + euc("/") + euc("灯") + "\xf4\xa6" + euc("/氷/\n") +
+        twenty_one_kana + euc(" /長/\n") +
+        euc("な /") + long_candidate + euc("/名/\n");
+    Built b = mkdict(dir, {source});
+    ASSERT_EQ(b.run.status, 0) << b.run.err;
+    const std::vector<std::string> expected = {
+        "かk /書/掛/",            // okuri blocks dropped
+        "かっこ /[/]/",           // brackets outside okuri readings are candidates
+        "かんじ /漢字/幹事/感じ/",  // annotations cut, duplicates merged
+        "きょう /今日/京/",        // Lisp dropped
+        "な /名/",                // a candidate over 255 bytes dropped
+        "ひ /日/火/氷/",           // JIS X 0212, half-width kana, row 13 and 7426h dropped
+        "もじ /A型/文字/",
+        "よう /用/",
+    };
+    EXPECT_EQ(b.lines, expected);
+
+    // One record per first character, in order, then the end record.
+    std::vector<Record> recs = records(b.idx);
+    ASSERT_EQ(recs.size(), 7u);
+    const char* firsts[] = {"か", "き", "な", "ひ", "も", "よ"};
+    std::uint32_t offset = 0;
+    std::size_t line = 0;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(recs[i].key, key_of(firsts[i])) << i;
+        EXPECT_EQ(recs[i].offset, offset) << i;
+        while (line < expected.size() && expected[line].rfind(firsts[i], 0) == 0)
+            offset += static_cast<std::uint32_t>(to_sjis(expected[line++]).size() + 1);
+    }
+    EXPECT_EQ(recs[6], (Record{0, static_cast<std::uint32_t>(b.dic.size())}));
+    EXPECT_EQ(b.idx.substr(0, 2), "\xa9\x82");   // か, trail byte first
+
+    EXPECT_EQ(check(dir, b.idx, b.dic).status, 0);
+}
+
+TEST(Mkdict, EarlierSourcesComeFirstAndMerge) {
+    TempDir dir;
+    Built b = mkdict(dir, {euc("か /下/日/\nかい /会/\n"), euc("か /日/歌/下/\nかいが /絵画/\nき /木/\n")});
+    ASSERT_EQ(b.run.status, 0) << b.run.err;
+    EXPECT_EQ(b.lines, (std::vector<std::string>{"か /下/日/歌/", "かい /会/", "かいが /絵画/", "き /木/"}));
+}
+
+TEST(Mkdict, FullStretchKeepsThePriority) {
+    TempDir dir;
+    // 600 readings of 15 bytes from the first source, 1500 from the second:
+    // more than one stretch holds.
+    std::string first, second;
+    int n = 0;
+    for (int a = 0; a < 83 && n < 2100; ++a)
+        for (int c = 0; c < 83 && n < 2100; ++c, ++n) {
+            std::string line = euc("あ") + hiragana(a) + hiragana(c) + " /" + kanji(2 * (n % 1400)) + "/" +
+                               kanji(2 * (n % 1400) + 1) + "/\n";
+            (n < 600 ? first : second) += line;
+        }
+    first += euc("い /位/\n");
+    Built b = mkdict(dir, {first, second});
+    ASSERT_EQ(b.run.status, 0) << b.run.err;
+
+    std::vector<Record> recs = records(b.idx);
+    ASSERT_EQ(recs.size(), 3u);
+    std::uint32_t stretch = recs[1].offset - recs[0].offset;
+    EXPECT_LE(stretch, 26624u);
+    // Everything of the first source; of the second, first candidates only,
+    // in file order, until the stretch is full.
+    EXPECT_EQ(stretch, 600u * 15 + 1468u * 12);
+    EXPECT_NE(b.run.out.find("82A0h: 2068 readings kept, 32 dropped; 2668 candidates kept, 1532 dropped; 26616 bytes"),
+              std::string::npos)
+        << b.run.out;
+    EXPECT_NE(b.run.out.find("82A2h: 1 readings kept, 0 dropped; 1 candidates kept, 0 dropped"), std::string::npos);
+    EXPECT_EQ(check(dir, b.idx, b.dic).status, 0);
+}
+
+TEST(Mkdict, LongReadingContinuesOnMoreLines) {
+    TempDir dir;
+    std::string source = euc("かんじ /");
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+        source += kanji(2 * i) + kanji(2 * i + 1) + "/";
+        expected.push_back(from_sjis(to_sjis(iconv_text(kanji(2 * i) + kanji(2 * i + 1), "EUC-JP", "UTF-8"))));
+    }
+    source += "\n" + euc("かん /缶/\nかんじる /感/\n");
+    Built b = mkdict(dir, {source});
+    ASSERT_EQ(b.run.status, 0) << b.run.err;
+    std::vector<std::string> raw = split_lines(b.dic);
+    ASSERT_EQ(raw.size(), 4u);
+    EXPECT_EQ(b.lines[0], "かん /缶/");
+    EXPECT_EQ(b.lines[3], "かんじる /感/");
+    std::vector<std::string> got;
+    for (int l = 1; l <= 2; ++l) {
+        EXPECT_LE(raw[l].size() + 1, 1023u);
+        ASSERT_EQ(b.lines[l].rfind("かんじ /", 0), 0u);
+        std::string rest = b.lines[l].substr(std::string("かんじ /").size());
+        std::size_t p;
+        while ((p = rest.find('/')) != std::string::npos) {
+            got.push_back(rest.substr(0, p));
+            rest.erase(0, p + 1);
+        }
+    }
+    EXPECT_GE(raw[1].size() + 1, 1023u - 5);   // the first line is filled
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(check(dir, b.idx, b.dic).status, 0);
+}
+
+TEST(Mkdict, AtMost99Stretches) {
+    TempDir dir;
+    std::string source;
+    for (int i = 0; i < 120; ++i) source += kanji(i) + " /" + kanji(i) + "/\n";
+    source += kanji(119) + hiragana(0) + " /" + kanji(500) + "/\n";   // the fullest stretch stays
+    Built b = mkdict(dir, {source});
+    ASSERT_EQ(b.run.status, 0) << b.run.err;
+    std::vector<Record> recs = records(b.idx);
+    ASSERT_EQ(recs.size(), 100u);
+    EXPECT_EQ(recs.back().key, 0u);
+    EXPECT_EQ(b.lines.size(), 100u);
+    EXPECT_EQ(recs[98].key, key_of(iconv_text(kanji(119), "EUC-JP", "UTF-8")));
+    EXPECT_NE(b.run.out.find("left out"), std::string::npos);
+    EXPECT_EQ(check(dir, b.idx, b.dic).status, 0);
+}
+
+TEST(Mkdict, CommandLineErrors) {
+    TempDir dir;
+    EXPECT_NE(run_tool(MKDICT_BINARY, {}).status, 0);
+    EXPECT_NE(run_tool(MKDICT_BINARY, {"--check", "only-one"}).status, 0);
+    ToolResult r = run_tool(MKDICT_BINARY, {(dir / "out").string(), (dir / "no-such-file").string()});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("no-such-file"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "out" / "jisyo.dic"));
+    r = run_tool(MKDICT_BINARY, {"--check", (dir / "none.idx").string(), (dir / "none.dic").string()});
+    EXPECT_NE(r.status, 0);
+}
+
+TEST(MkdictCheck, CatchesEachBrokenDictionary) {
+    TempDir dir;
+    const unsigned ka = key_of("か"), ki = key_of("き");
+    const std::string good_dic = to_sjis("か /下/\nかい /会/\nき /木/\n");
+    const std::uint32_t ki_at = static_cast<std::uint32_t>(to_sjis("か /下/\nかい /会/\n").size());
+    const std::uint32_t end = static_cast<std::uint32_t>(good_dic.size());
+    const std::string good_idx = idx_bytes({{ka, 0}, {ki, ki_at}, {0, end}});
+    ToolResult ok = check(dir, good_idx, good_dic);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+
+    auto one_stretch = [&](const std::string& utf8_text) {
+        std::string dic = to_sjis(utf8_text);
+        return std::make_pair(idx_bytes({{ka, 0}, {0, static_cast<std::uint32_t>(dic.size())}}), dic);
+    };
+    std::string big;   // 2100 lines of 13 bytes under か
+    for (int i = 0; i < 2100; ++i) big += "か" + std::to_string(100000 + i).substr(1) + " /下/\n";
+    std::string long_line = "か /";
+    for (int i = 0; i < 260; ++i) long_line += "下下/";
+    std::string long_cand = "か /" + std::string(256, 'A') + "/\n";
+    std::vector<Record> many;
+    for (int i = 0; i < 101; ++i) many.push_back({ka, 0});
+    many.back() = {0, end};
+
+    struct Case {
+        const char* what;
+        std::pair<std::string, std::string> files;   // idx, dic
+        const char* says;
+    };
+    const Case cases[] = {
+        {"stretch over the window", one_stretch(big), "at most 26624"},
+        {"line over 1023 bytes", one_stretch(long_line + "\n"), "at most 1023"},
+        {"candidate over 255 bytes", one_stretch(long_cand), "at most 255"},
+        {"lines out of order", one_stretch("かい /会/\nか /下/\n"), "out of order"},
+        {"reading of another key", one_stretch("か /下/\nき /木/\n"), "not with its stretch's key"},
+        {"empty candidate", one_stretch("か /下//日/\n"), "is empty"},
+        {"candidate with a space", one_stretch("か /下 日/\n"), "holds a space"},
+        {"no final slash", one_stretch("か /下\n"), "does not end with a slash"},
+        {"no space", one_stretch("か/下/\n"), "no space"},
+        {"CR LF line ends", one_stretch("か /下/\r\n"), "does not end with a slash"},
+        {"broken Shift-JIS", {idx_bytes({{ka, 0}, {0, 7}}), to_sjis("か /") + "\x82" + "/\n"}, "no valid Shift-JIS"},
+        {"last line without LF", {idx_bytes({{ka, 0}, {0, end - 1}}), good_dic.substr(0, end - 1)}, "no LF"},
+        {"stretch begins inside a line", {idx_bytes({{ka, 0}, {ki, ki_at - 2}, {0, end}}), good_dic}, "begins inside a line"},
+        {"offset beyond the file", {idx_bytes({{ka, 0}, {ki, ki_at}, {0, end + 10}}), good_dic}, "lies outside"},
+        {"offsets going back", {idx_bytes({{ka, ki_at}, {ki, 0}, {0, end}}), good_dic}, "before it begins"},
+        {"too many records", {idx_bytes(many), good_dic}, "at most 100"},
+        {"end record a character", {idx_bytes({{ka, 0}, {ki, ki_at}}), good_dic}, "end record's key"},
+        {"key used twice", {idx_bytes({{ka, 0}, {ka, ki_at}, {0, end}}), good_dic}, "appears earlier"},
+        {"key no character", {idx_bytes({{0x4142, 0}, {0, end}}), good_dic}, "no double-byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToolResult r = check(dir, c.files.first, c.files.second);
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+TEST(Mkdict, DebianDictionaries) {
+    std::vector<std::string> installed;
+    for (const char* s : {"S", "M", "ML", "L"}) {
+        std::string p = std::string("/usr/share/skk/SKK-JISYO.") + s;
+        if (fs::exists(p)) installed.push_back(p);
+    }
+    if (installed.empty()) GTEST_SKIP() << "skkdic is not installed";
+    TempDir dir;
+    ToolResult r = run_tool(MKDICT_BINARY, {(dir / "dic").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& p : installed) EXPECT_NE(r.out.find(p), std::string::npos) << p;
+    std::string idx = read_file(dir / "dic" / "jisyo.idx"), dic = read_file(dir / "dic" / "jisyo.dic");
+    ToolResult c = run_tool(MKDICT_BINARY,
+                            {"--check", (dir / "dic" / "jisyo.idx").string(), (dir / "dic" / "jisyo.dic").string()});
+    EXPECT_EQ(c.status, 0) << c.err.substr(0, 2000);
+    std::vector<Record> recs = records(idx);
+    EXPECT_LE(recs.size(), 100u);
+    // A few words every one of these dictionaries knows.
+    for (const char* line : {"\nかんじ /漢字/", "\nにほん /日本/", "\nかk /書/"})
+        EXPECT_NE(dic.find(to_sjis(line)), std::string::npos) << line;
+}

@@ -1,0 +1,174 @@
+// mkdict OUTDIR [SKK-FILE...]: writes OUTDIR/jisyo.idx and OUTDIR/jisyo.dic
+// for the editor from dictionaries in the SKK format, earlier files first.
+// mkdict --check IDX DIC: says what in a dictionary the editor cannot use.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <iconv.h>
+
+#include "dict_builder.h"
+#include "dict_check.h"
+#include "skk_source.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const default_sources[] = {
+    "/usr/share/skk/SKK-JISYO.S",
+    "/usr/share/skk/SKK-JISYO.M",
+    "/usr/share/skk/SKK-JISYO.ML",
+    "/usr/share/skk/SKK-JISYO.L",
+};
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: mkdict OUTDIR [SKK-FILE...]   write OUTDIR/jisyo.idx and OUTDIR/jisyo.dic\n"
+                 "       mkdict --check IDX DIC        check a dictionary\n");
+    return 2;
+}
+
+bool read_whole(const std::string& path, std::string& bytes) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    bytes.assign(std::istreambuf_iterator<char>(f), {});
+    return !f.bad();
+}
+
+// Writes through a temporary file, so that a failure leaves no half file.
+bool write_whole(const fs::path& path, const std::string& bytes) {
+    fs::path tmp = path;
+    tmp += ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(tmp.c_str());
+    return ok;
+}
+
+// The first character of a stretch, readable on a UTF-8 terminal.
+std::string key_text(std::uint16_t key) {
+    char in[2] = {static_cast<char>(key >> 8), static_cast<char>(key & 0xff)};
+    char out[8] = {};
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "?";
+    char* inp = in;
+    char* outp = out;
+    size_t in_left = 2, out_left = sizeof out - 1;
+    size_t r = iconv(cd, &inp, &in_left, &outp, &out_left);
+    iconv_close(cd);
+    return r == static_cast<size_t>(-1) ? "?" : std::string(out);
+}
+
+int check(const std::string& idx_path, const std::string& dic_path) {
+    std::string idx, dic;
+    if (!read_whole(idx_path, idx)) {
+        std::fprintf(stderr, "mkdict: cannot read %s\n", idx_path.c_str());
+        return 1;
+    }
+    if (!read_whole(dic_path, dic)) {
+        std::fprintf(stderr, "mkdict: cannot read %s\n", dic_path.c_str());
+        return 1;
+    }
+    dict::CheckResult r = dict::check_dictionary(idx, dic, idx_path, dic_path);
+    for (const std::string& n : r.notes) std::printf("note: %s\n", n.c_str());
+    for (const std::string& p : r.problems) std::fprintf(stderr, "%s\n", p.c_str());
+    if (!r.ok()) {
+        std::fprintf(stderr, "mkdict: %zu problems: the editor cannot use this dictionary as it is\n",
+                     r.problems.size());
+        return 1;
+    }
+    std::printf("mkdict: %s and %s pass: %ld records, %ld lines, %zu bytes\n", idx_path.c_str(),
+                dic_path.c_str(), r.records, r.lines, dic.size());
+    return 0;
+}
+
+void print_source(const dict::Source& s) {
+    const dict::SourceStats& t = s.stats;
+    std::printf("%s: %zu readings, %ld candidates from %ld entry lines\n", s.name.c_str(), s.entries.size(),
+                t.candidates, t.lines);
+    std::printf("  readings left out: %ld not starting with a double-byte character, %ld unusable, "
+                "%ld without candidates, %ld malformed lines\n",
+                t.single_byte_first, t.unusable_readings, t.empty_readings, t.malformed);
+    std::printf("  candidates: %ld annotations cut; dropped %ld okuri blocks, %ld Lisp, %ld outside JIS X 0208 "
+                "or without glyph, %ld with other characters, %ld over 255 bytes\n",
+                t.annotations, t.bracket_blocks, t.lisp, t.not_drawable, t.not_allowed, t.too_long);
+}
+
+int build(const std::string& out_dir, std::vector<std::string> paths) {
+    if (paths.empty()) {
+        for (const char* p : default_sources)
+            if (fs::exists(p)) paths.push_back(p);
+        if (paths.empty()) {
+            std::fprintf(stderr, "mkdict: no SKK dictionary found (install skkdic and skkdic-extra)\n");
+            return 1;
+        }
+    }
+    std::vector<dict::Source> sources;
+    for (const std::string& p : paths) {
+        dict::Source s;
+        if (!dict::read_skk_file(p, s)) {
+            std::fprintf(stderr, "mkdict: cannot read %s\n", p.c_str());
+            return 1;
+        }
+        print_source(s);
+        sources.push_back(std::move(s));
+    }
+
+    dict::BuiltDictionary d = dict::build_dictionary(sources);
+    long kept_r = 0, dropped_r = 0, kept_c = 0, dropped_c = 0;
+    int stretches = 0;
+    for (const dict::StretchReport& s : d.stretches) {
+        std::printf("  %s %04Xh: %ld readings kept, %ld dropped; %ld candidates kept, %ld dropped; %zu bytes%s\n",
+                    key_text(s.key).c_str(), unsigned(s.key), s.readings_kept, s.readings_dropped,
+                    s.candidates_kept, s.candidates_dropped, s.bytes,
+                    s.dropped ? " (left out: more first characters than the index holds)" : "");
+        kept_r += s.readings_kept;
+        dropped_r += s.readings_dropped;
+        kept_c += s.candidates_kept;
+        dropped_c += s.candidates_dropped;
+        if (!s.dropped) ++stretches;
+    }
+
+    // Whatever was built must pass the same check as any other dictionary.
+    dict::CheckResult c = dict::check_dictionary(d.idx, d.dic, "jisyo.idx", "jisyo.dic");
+    if (!c.ok()) {
+        for (const std::string& p : c.problems) std::fprintf(stderr, "%s\n", p.c_str());
+        std::fprintf(stderr, "mkdict: the built dictionary is broken; nothing written\n");
+        return 1;
+    }
+
+    std::error_code ec;
+    fs::create_directories(out_dir, ec);
+    fs::path dir(out_dir);
+    if (!write_whole(dir / "jisyo.dic", d.dic) || !write_whole(dir / "jisyo.idx", d.idx)) {
+        std::fprintf(stderr, "mkdict: cannot write %s/jisyo.dic and jisyo.idx\n", out_dir.c_str());
+        return 1;
+    }
+    std::printf("mkdict: %d stretches; %ld readings kept, %ld dropped; %ld candidates kept, %ld dropped\n",
+                stretches, kept_r, dropped_r, kept_c, dropped_c);
+    std::printf("mkdict: wrote %s: %zu bytes, %ld lines; %s: %zu bytes, %zu records\n",
+                (dir / "jisyo.dic").c_str(), d.dic.size(), d.lines, (dir / "jisyo.idx").c_str(), d.idx.size(),
+                d.idx.size() / 6);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return usage();
+    if (args[0] == "--check") {
+        if (args.size() != 3) return usage();
+        return check(args[1], args[2]);
+    }
+    if (!args[0].empty() && args[0][0] == '-') return usage();
+    return build(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+}
