@@ -2,6 +2,7 @@
 // they showed and saved.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@ struct Screen {
     std::vector<std::vector<int>> ink;   // [y][x], 1 = ink
     // Reads a PBM file; valid stays false when it cannot be read.
     static Screen load(const std::string& host_path);
+    // The same from 1920 bytes of memory, 30 per pixel row: the LCD
+    // controller's (bit 0 leftmost, as lcd_memory() gives it) or the frame
+    // buffer's (bit 7 leftmost).
+    static Screen from_lcd(const uint8_t* lcd_bytes);
+    static Screen from_frame_buffer(const uint8_t* frame_bytes);
     int pixel(int x, int y) const;
     // Text row r (0-6) read back through the test font, as UTF-8: every
     // cell at x = 3 + 9c that holds a test glyph gives its character, an
@@ -25,12 +31,23 @@ struct Screen {
     // Whether the cursor bar (pixel column 2 + 9c, the nine pixel rows of
     // text row r) is drawn at column c of row r.
     bool cursor_at(int r, int c) const;
+    // What the 8x8 glyph area of cell c of row r holds: its JIS code, 0 when
+    // blank, -1 for ink that is no test glyph.
+    int cell_code(int r, int c) const;
+    // All seven rows, each as "|" + row(r) + "\n", for failure messages.
+    std::string text() const;
 };
 
 // The test font: glyph k carries the JIS code it stands for in its own bits,
 // so that Screen::row can read the screen back as text.  Returns the 55024
 // bytes of the font file (glyphs 0 to 6877).
 std::string test_font_bytes();
+constexpr int test_font_last_glyph = 6877;
+// The JIS code that glyph k of the test font stands for (0 outside 0..6877).
+uint16_t test_glyph_jis(int glyph);
+// Reads one 8x8 cell (rows[k] = pixel row k, bit 7 leftmost, as in the font
+// file): the JIS code of the test glyph, 0 when blank, -1 for other ink.
+int test_glyph_code(const unsigned char rows[8]);
 
 // A dictionary built from UTF-8 lines "reading /cand/cand/"; lines are
 // converted to Shift-JIS, grouped by their first character, sorted as the
@@ -40,6 +57,12 @@ struct Dictionary {
     std::string dic;
 };
 Dictionary make_dictionary(const std::vector<std::string>& utf8_lines);
+// Key of the closing index record; it matches no reading.
+constexpr uint16_t dictionary_end_key = 0xFFFF;
+// The lines of the dictionary that every Machine starts with:
+//   かk /書/   かな /仮名/   かんじ /漢字/感じ/幹事/   にほん /日本/二本/
+//   にほんご /日本語/   へんかん /変換/返還/   わたし /私/渡し/
+std::vector<std::string> default_dictionary_lines();
 
 struct RunResult {
     int status = -1;             // exit status, or -1 when killed by a signal
@@ -47,6 +70,7 @@ struct RunResult {
     std::string err;             // standard error
     Screen screen;               // the LCD when the program ended (MIBR_SCREEN)
     std::vector<std::string> trace;   // MIBR_TRACE lines
+    bool timed_out = false;      // killed after running 30 s
 };
 
 // A temporary machine: a MIBR_ROOT with c:\font\elisa100.fnt (the test font)
@@ -71,13 +95,23 @@ public:
     void install_dictionary(const Dictionary& d);
 
     // Runs mibr with args, typing the key script (the MIBR_KEYS language);
-    // extra environment variables are added to the run's.
+    // extra environment variables are added to the run's (and override
+    // MIBR_FRONTEND, MIBR_KEYS, MIBR_SCREEN, MIBR_TRACE, MIBR_ROOT).  MIBR_*
+    // variables of the test's own environment are not passed on.  Standard
+    // input is /dev/null; a run still going after 30 s is killed.  snap:FILE
+    // names are relative to cwd(): read them with Screen::load(host("FILE")).
     RunResult run(const std::vector<std::string>& args, const std::string& keys,
                   const std::map<std::string, std::string>& env = {}) const;
-    // Runs any program (fontcut, mkdict ...) in cwd.
+    // Runs any program (fontcut, mkdict ...) in cwd, with MIBR_ROOT = root()
+    // and the same standard input, output capture and kill as run().
     RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                           const std::map<std::string, std::string>& env = {}) const;
 
 private:
+    std::string next_file(const std::string& what) const;
+    RunResult run_process(const std::string& program, const std::string& argv0,
+                          const std::vector<std::string>& args,
+                          const std::map<std::string, std::string>& env) const;
     std::string base_;
+    mutable int runs_ = 0;
 };

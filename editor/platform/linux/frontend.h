@@ -44,3 +44,19 @@ bool write_lcd_pbm(const char* host_path);
 uint8_t current_video_mode();
 // Appends one line to the MIBR_TRACE file, when there is one.
 void trace_event(const char* format, ...);
+
+// ---- the run's front end (main and the platform use these) ------------------
+// Chooses the front end as described above and starts it; null, with the
+// reason on standard error, when none can start (main then ends with 2).
+const FrontEnd* start_frontend();
+// The front end started, null before (and in unit tests).
+const FrontEnd* active_frontend();
+// Makes stop_frontend run however the program ends: a return from main,
+// dos_exit/exit, or SIGINT, SIGTERM, SIGHUP, SIGSEGV or SIGABRT (which are
+// then raised again with their default action).
+void guard_program_end();
+// Calls the front end's stop() once (later calls do nothing), then writes
+// MIBR_SCREEN: the LCD as it is, or, when the program went back to text
+// mode, the image the LCD showed just before.  Front ends need not write
+// MIBR_SCREEN themselves.
+void stop_frontend();

@@ -1,4 +1,10 @@
-// The host's entry point: hands the command line to the editor.
+// The host's entry point: starts the front end, makes sure it is stopped
+// however the run ends, and hands the command line to the editor.
 #include "control/startup.h"
+#include "platform/linux/frontend.h"
 
-int main(int argc, char** argv) { return editor_main(argc, argv); }
+int main(int argc, char** argv) {
+    if (!start_frontend()) return 2;
+    guard_program_end();
+    return editor_main(argc, argv);
+}

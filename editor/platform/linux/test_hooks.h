@@ -15,9 +15,15 @@ struct PortWrite {
 
 // Queues keys (scan << 8 | ascii) for bios_read_key and dos_read_char.
 // When the queue is empty, a read makes the test fail loudly and returns 0.
+// "Loudly": it writes "<reader>: no key queued for the test" to standard
+// error and counts the read (test_missing_key_reads; check that it stayed
+// 0).  A loop that keeps reading from the empty queue does not hang the
+// test: the 1000th such read in a row aborts the test program.
 void test_queue_keys(const std::vector<uint16_t>& keys);
 void test_clear_keys();
 size_t test_keys_left();
+// Reads that found the queue empty since the last test_reset_platform.
+size_t test_missing_key_reads();
 
 // Starts or stops recording port writes.
 void test_record_ports(bool on);
@@ -27,5 +33,7 @@ const std::vector<PortWrite>& test_port_writes();
 void test_set_machine_root(const char* host_path);
 
 // Resets video memory, the LCD controller, the mode (3) and the memory
-// granted so far.
+// granted so far, and the count of test_missing_key_reads.  Queued keys and
+// the port record stay.  MIBR_MEMORY, MIBR_MACHINE and MIBR_TRACE are read
+// from the environment each time they matter, so a test may setenv them.
 void test_reset_platform();

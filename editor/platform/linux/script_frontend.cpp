@@ -1,0 +1,73 @@
+// The script front end: keys come from the MIBR_KEYS file, each typed only
+// when the editor asks for one (a group all at once), and snap: steps save
+// the LCD when the editor next waits for a key.
+#include "platform/linux/frontend.h"
+#include "platform/linux/key_script.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<ScriptStep> steps;
+size_t next_step = 0;
+
+bool read_file(const char* path, std::string& text) {
+    FILE* f = std::fopen(path, "rbe");
+    if (!f) return false;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool script_start() {
+    const char* path = std::getenv("MIBR_KEYS");
+    if (!path || !*path) {
+        std::fputs("mibr: MIBR_KEYS names no key script\n", stderr);
+        return false;
+    }
+    std::string text;
+    if (!read_file(path, text)) {
+        std::fprintf(stderr, "mibr: cannot read the key script %s: %s\n", path, std::strerror(errno));
+        return false;
+    }
+    std::string error;
+    if (!parse_key_script(text, steps, error)) {
+        std::fprintf(stderr, "mibr: key script %s: %s\n", path, error.c_str());
+        return false;
+    }
+    next_step = 0;
+    return true;
+}
+
+// Nothing is typed ahead but what a group brought, which is already queued.
+bool script_poll(bool wait) {
+    if (!wait) return next_step < steps.size();
+    while (next_step < steps.size()) {
+        const ScriptStep& step = steps[next_step++];
+        if (step.kind == ScriptStep::take_snap) {
+            if (!write_lcd_pbm(step.file.c_str()))
+                std::fprintf(stderr, "mibr: cannot write the snap %s\n", step.file.c_str());
+            continue;
+        }
+        for (uint16_t key : step.keys) keyboard_push(key);
+        if (!step.keys.empty()) return true;
+    }
+    return false;
+}
+
+void script_lcd_changed() {}
+void script_mode_changed(uint8_t) {}
+void script_stop() {}
+
+}  // namespace
+
+const FrontEnd ScriptFrontEnd = {"script", script_start, script_poll, script_lcd_changed,
+                                 script_mode_changed, script_stop};

@@ -1,0 +1,23 @@
+// Hooks for unit tests that run editor code without a front end.
+#include "platform/linux/test_hooks.h"
+#include "platform/linux/frontend.h"
+#include "platform/linux/linux_platform.h"
+
+void test_queue_keys(const std::vector<uint16_t>& keys) {
+    for (uint16_t k : keys) keyboard_push(k);
+}
+
+void test_clear_keys() { keyboard_clear(); }
+
+size_t test_keys_left() { return keyboard_queued(); }
+
+size_t test_missing_key_reads() { return keyboard_missing_reads(); }
+
+void test_set_machine_root(const char* host_path) { set_machine_root_override(host_path); }
+
+void test_reset_platform() {
+    video_reset();
+    lcd_reset();
+    memory_reset();
+    keyboard_reset_missing_reads();
+}

@@ -1,2 +1,0 @@
-// Keeps the support library non-empty until its helpers land.
-namespace test_support_placeholder { int unused = 0; }
