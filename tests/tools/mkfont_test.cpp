@@ -8,6 +8,8 @@
 
 #include "tool_run.h"
 
+#ifdef MKFONT_BINARY
+
 using namespace tool_test;
 
 namespace {
@@ -142,3 +144,7 @@ TEST(Mkfont, MisakiGothic) {
     EXPECT_EQ(glyph_at(font, 0), blank);
     for (int g = 1; g < 6878; ++g) ASSERT_NE(glyph_at(font, g), blank) << "glyph " << g;
 }
+
+#else
+TEST(Mkfont, NotBuilt) { GTEST_SKIP() << "mkfont is not built: FreeType was not found"; }
+#endif

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tool_test {
@@ -54,7 +55,8 @@ private:
 
 // Runs program with args; standard output and error go through files so
 // that neither can block the other.
-inline ToolResult run_tool(const std::string& program, const std::vector<std::string>& args) {
+inline ToolResult run_tool(const std::string& program, const std::vector<std::string>& args,
+                           const std::vector<std::pair<std::string, std::string>>& env = {}) {
     ToolResult r;
     TempDir io;
     fs::path out = io / "out", err = io / "err";
@@ -65,6 +67,7 @@ inline ToolResult run_tool(const std::string& program, const std::vector<std::st
         if (fo < 0 || fe < 0) _exit(126);
         dup2(fo, 1);
         dup2(fe, 2);
+        for (const auto& kv : env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
