@@ -1,0 +1,56 @@
+// Small helpers of the document tests: LCD snapshots taken in the middle of
+// a key script, file permissions, and texts as the LCD shows them.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "support/harness.h"
+
+// "snap:" tokens naming files beside the machine, read back after the run.
+class Snaps {
+public:
+    explicit Snaps(const Machine& m) : m_(m) {}
+    std::string at(const std::string& name) const { return " snap:" + path(name) + " "; }
+    Screen operator[](const std::string& name) const { return Screen::load(path(name)); }
+
+private:
+    std::string path(const std::string& name) const { return m_.root() + "/snap_" + name + ".pbm"; }
+    const Machine& m_;
+};
+
+inline void make_read_only(const Machine& m, const std::string& dos_path) {
+    namespace fs = std::filesystem;
+    fs::permissions(m.host(dos_path), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+// The editor draws every single-byte character in a full-width cell: ASCII
+// letters, digits and marks come back from the LCD as their full-width forms.
+inline std::string wide(const std::string& ascii) {
+    std::string out;
+    for (unsigned char c : ascii) {
+        unsigned code = c == ' ' ? 0x3000u : 0xFF00u + (c - 0x20u);
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
+// Host files in a folder, sorted: a save must leave no temporary file behind.
+inline std::string listing(const std::string& host_dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(host_dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string s;
+    for (const std::string& n : names) s += n + "\n";
+    return s;
+}
+
+inline bool last_mode_is_text(const RunResult& r) {
+    for (auto it = r.trace.rbegin(); it != r.trace.rend(); ++it)
+        if (it->rfind("mode ", 0) == 0) return *it == "mode 3";
+    return false;
+}
