@@ -1,11 +1,47 @@
-// Placeholder until this file is written.
+// Opening the font file and loading the glyphs kept in memory.
 #include "display/font.h"
 
-const GlyphRange GlyphRangeTable[glyph_range_count] = {};
+#include <cstring>
+
+#include "platform/platform.h"
+
 uint8_t* RamFont = nullptr;
 FILE* FontFile = nullptr;
-uint8_t GlyphBuffer[8];
-int32_t open_font() { return 0; }
-void close_font() {}
-int16_t glyph_index(uint16_t) { return -1; }
-void draw_glyph(uint16_t, int16_t, int16_t) {}
+
+namespace {
+
+// Looked for on these drives, in this order.
+const char* const font_paths[] = {
+    "c:\\font\\elisa100.fnt",
+    "a:\\font\\elisa100.fnt",
+    "d:\\font\\elisa100.fnt",
+};
+
+}  // namespace
+
+int32_t open_font() {
+    for (const char* path : font_paths) {
+        FontFile = dos_open(path, "rb");
+        if (FontFile != nullptr) break;
+    }
+    if (FontFile == nullptr) {
+        fputs("ERROR --- cannot open ELISA100.FNT !!\n", stdout);
+        dos_exit(-1);
+    }
+    RamFont = static_cast<uint8_t*>(dos_allocate(ram_font_bytes));
+    if (RamFont == nullptr) {
+        fputs("ERROR --- cannnot allocate RAMFONT \n", stdout);
+        dos_exit(0);
+    }
+    fseek(FontFile, 0, SEEK_SET);
+    size_t read = fread(RamFont, 8, ram_glyphs, FontFile);
+    // A short file leaves the glyphs it lacks blank instead of whatever the
+    // block held.
+    memset(RamFont + read * 8, 0, ram_font_bytes - read * 8);
+    return static_cast<int32_t>(read);
+}
+
+void close_font() {
+    if (FontFile != nullptr) fclose(FontFile);
+    FontFile = nullptr;
+}

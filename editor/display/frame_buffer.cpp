@@ -1,8 +1,52 @@
-// Placeholder until this file is written.
+// Drawing into the screen image: single pixels, blanking parts of text rows,
+// moving the text area by one row.  None of these touches the LCD.
+//
+// Arguments outside the screen are ignored (or cut at the screen's edge)
+// rather than written past the image.
 #include "display/frame_buffer.h"
 
-void lcd_refresh() {}
-void set_pixel(uint16_t, uint16_t, uint16_t) {}
-void clear_row_span(int16_t, int16_t, int16_t) {}
-void clear_text_row(int16_t) {}
-void scroll_text_area(int16_t) {}
+#include <cstring>
+
+namespace {
+
+constexpr int16_t frame_text_rows = 7;        // rows 0-5 and the status row
+constexpr int16_t pixel_rows_per_text_row = 9;
+
+bool is_text_row(int16_t row) { return row >= 0 && row < frame_text_rows; }
+
+}  // namespace
+
+void set_pixel(uint16_t x, uint16_t y, uint16_t on) {
+    uint16_t row = y & 0xFF;
+    if (x >= screen_width || row >= screen_height) return;
+    uint8_t& byte = FrameBuffer[row * frame_stride + x / 8];
+    uint8_t mask = static_cast<uint8_t>(0x80 >> (x % 8));
+    if ((on & 0xFF) != 0)
+        byte |= mask;
+    else
+        byte &= static_cast<uint8_t>(~mask);
+}
+
+void clear_row_span(int16_t row, int16_t column, int16_t count) {
+    if (!is_text_row(row) || column < 0 || column >= frame_stride || count <= 0) return;
+    if (count > frame_stride - column) count = frame_stride - column;
+    for (int p = 0; p < pixel_rows_per_text_row; ++p)
+        memset(FrameBuffer + text_row_bytes * row + frame_stride * p + column, 0, count);
+}
+
+void clear_text_row(int16_t row) {
+    if (!is_text_row(row)) return;
+    memset(FrameBuffer + text_row_bytes * row, 0, text_row_bytes);
+}
+
+void scroll_text_area(int16_t direction) {
+    // Rows 0-4 and rows 1-5: five text rows of the six in the text area.
+    constexpr size_t moved = 5 * text_row_bytes;
+    if (direction == 0) {
+        memmove(FrameBuffer + text_row_bytes, FrameBuffer, moved);
+        clear_text_row(6);
+        clear_text_row(0);
+    } else if (direction == 1) {
+        memmove(FrameBuffer, FrameBuffer + text_row_bytes, moved);
+    }
+}

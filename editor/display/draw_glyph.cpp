@@ -1,0 +1,50 @@
+// Placing one 8x8 glyph into the screen image.  Glyphs up to the last cached
+// one come from RamFont; level-2 kanji are read from the font file each time.
+#include "display/font.h"
+
+#include <cstring>
+
+#include "display/frame_buffer.h"
+
+uint8_t GlyphBuffer[8];
+
+namespace {
+
+// Fetches glyph n into GlyphBuffer; false when it cannot be had.
+bool fetch_glyph(int16_t n) {
+    if (n <= ram_glyphs - 1) {
+        if (RamFont == nullptr) return false;
+        memcpy(GlyphBuffer, RamFont + n * 8, 8);
+        return true;
+    }
+    // A file too short for this glyph must not show another character's
+    // glyph: the cell stays as it was and GlyphBuffer keeps the last glyph.
+    if (FontFile == nullptr) return false;
+    uint8_t glyph[8];
+    if (fseek(FontFile, static_cast<long>(n) * 8, SEEK_SET) != 0) return false;
+    if (fread(glyph, 8, 1, FontFile) != 1) return false;
+    memcpy(GlyphBuffer, glyph, 8);
+    return true;
+}
+
+}  // namespace
+
+void draw_glyph(uint16_t jis, int16_t x, int16_t y) {
+    int16_t n = glyph_index(jis);
+    if (n < 0 || n > last_drawable_glyph) return;
+    if (x < 0 || x >= screen_width || y < 0 || y >= screen_height) return;
+    if (!fetch_glyph(n)) return;
+
+    int b = x / 8;
+    int sh = x % 8;
+    uint8_t keep_left = static_cast<uint8_t>(0xFF00 >> sh);    // 00h, 80h, C0h ... FEh
+    uint8_t keep_right = static_cast<uint8_t>(0xFF >> sh);     // FFh, 7Fh, 3Fh ... 01h
+    // Rows and the right-hand byte that fall off the screen are not drawn.
+    for (int k = 0; k < 8 && y + k < screen_height; ++k) {
+        uint8_t* p = FrameBuffer + (y + k) * frame_stride + b;
+        uint8_t g = GlyphBuffer[k];
+        p[0] = static_cast<uint8_t>((p[0] & keep_left) | (g >> sh));
+        if (sh != 0 && b + 1 < frame_stride)
+            p[1] = static_cast<uint8_t>((p[1] & keep_right) | (g << (8 - sh)));
+    }
+}
