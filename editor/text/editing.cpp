@@ -1,7 +1,167 @@
-// Placeholder until this file is written.
+// Insertion, deletion, line copy, cut and paste, with the re-layout pass
+// that lays out and draws only what the change moved.
 #include "text/editing.h"
 
-void insert_text(const char*) {}
-void delete_chars(int16_t) {}
-void clip_line(int16_t) {}
-void paste_line() {}
+#include <cstring>
+
+#include "control/status.h"
+#include "display/frame_buffer.h"
+#include "display/text_rows.h"
+#include "text/cursor.h"
+#include "text/line_drawing.h"
+#include "text/text_buffer.h"
+
+namespace {
+constexpr uint8_t cr = 0x0D;
+constexpr uint8_t lf = 0x0A;
+constexpr uint8_t tab = 0x09;
+
+struct PassEnd {
+    bool at_text_end;   // stopped because the end of the text was reached
+    int16_t line;       // one past the last line the pass laid out
+};
+
+// d bytes were inserted (d > 0) or deleted (d < 0) at the cursor.  Lays the
+// lines from the cursor's on out again until one starts where its old start,
+// moved by d, says; draws those inside the window unless the cursor is at
+// column 0 (the caller then redraws with redraw_window).
+PassEnd relayout_after_change(int32_t d) {
+    LineTableRecord& t = LineTable;
+    const ViewStateRecord& v = ViewState;
+    int16_t i = v.cursor_line;
+    uint16_t p = t.line_start[i];
+    PassEnd result = {false, i};
+    for (;;) {
+        if (p >= TextBuffer.text_length) {
+            result = {true, i};
+            break;
+        }
+        if (static_cast<int32_t>(t.line_start[i]) + d == static_cast<int32_t>(p)) {
+            result = {false, i};
+            break;
+        }
+        uint16_t q = p;
+        t.line_start[i] = p;
+        LaidLine laid = layout_line(p);
+        p = laid.next;
+        t.line_chars[i] = laid.count;
+        if (i < v.top_line + text_rows && v.cursor_col != 0) {
+            draw_text_span(q, p, static_cast<int16_t>(i - v.top_line), cursor_mode);
+        }
+        ++i;
+        if (i > max_line) {
+            result = {false, i};
+            break;
+        }
+    }
+    t.laid_through = v.top_line > 0 ? static_cast<int16_t>(v.top_line - 1) : 0;
+    layout_through(static_cast<int16_t>(v.top_line + text_rows + 1));
+    return result;
+}
+}  // namespace
+
+void insert_text(const char* s) {
+    TextBufferRecord& b = TextBuffer;
+    ViewStateRecord& v = ViewState;
+    size_t n = strlen(s);
+    // Wide arithmetic: the sum cannot wrap whatever the string's length.
+    if (n > text_limit || static_cast<size_t>(b.text_length - 2) + n > text_limit) {
+        limit_message();
+        return;
+    }
+    hide_cursor();
+    uint16_t at = v.cursor_byte;
+    memmove(b.text + at + n, b.text + at, b.text_length - at);
+    memcpy(b.text + at, s, n);
+    b.text_length = static_cast<uint16_t>(b.text_length + n);
+    EditorFlags.modified = 1;
+
+    relayout_after_change(static_cast<int32_t>(n));
+
+    if (v.cursor_col == 0) {
+        if (v.cursor_line == v.top_line) {
+            if (v.top_line > 0) v.top_line = static_cast<int16_t>(v.top_line - 1);
+            redraw_window(redraw_all);
+        } else {
+            redraw_window(redraw_from_cursor);
+        }
+    }
+    v.cursor_col = static_cast<int16_t>(v.cursor_col + count_chars(s));
+    if (v.cursor_col >= LineTable.line_chars[v.cursor_line]) {
+        v.cursor_col = static_cast<int16_t>(v.cursor_col - LineTable.line_chars[v.cursor_line]);
+        cursor_down();
+    }
+    show_cursor();
+}
+
+void delete_chars(int16_t count) {
+    TextBufferRecord& b = TextBuffer;
+    ViewStateRecord& v = ViewState;
+    const uint16_t closing = static_cast<uint16_t>(b.text_length - 2);
+    uint16_t at = v.cursor_byte;
+    uint16_t p = at;
+    bool tab_deleted = false;
+    for (int16_t k = 0; k < count; ++k) {
+        if (p >= closing) return;   // would reach into the closing CR LF
+        if (b.text[p] == tab) tab_deleted = true;
+        if (b.text[p] == cr && b.text[p + 1] == lf) {
+            p += 2;
+        } else {
+            p += char_bytes_at(p);
+        }
+    }
+    if (p > closing) return;
+    hide_cursor();
+    uint16_t j = static_cast<uint16_t>(p - at);
+    memmove(b.text + at, b.text + p, b.text_length - p);
+    b.text_length = static_cast<uint16_t>(b.text_length - j);
+    EditorFlags.modified = 1;
+
+    PassEnd pass = relayout_after_change(-static_cast<int32_t>(j));
+
+    if (v.cursor_col == 0) {
+        if (v.cursor_line == v.top_line) {
+            if (v.top_line > 0) v.top_line = static_cast<int16_t>(v.top_line - 1);
+            redraw_window(redraw_all);
+        } else if (tab_deleted) {
+            redraw_window(redraw_from_above);
+        } else {
+            redraw_window(redraw_from_cursor);
+        }
+    }
+    // The row under the new last line may still show the line that moved up.
+    if (pass.at_text_end && pass.line < v.top_line + text_rows) {
+        clear_text_row(static_cast<int16_t>(pass.line - v.top_line));
+    }
+    show_cursor();
+}
+
+void clip_line(int16_t copy_only) {
+    TextBufferRecord& b = TextBuffer;
+    LineClipboardRecord& c = LineClipboard;
+    line_end();
+    cursor_right();
+    uint16_t span_end = cursor_offset();
+    cursor_left();
+    line_home();
+    uint16_t span_start = cursor_offset();
+    uint16_t length = static_cast<uint16_t>(span_end - span_start);
+    // A display line holds at most 52 bytes; anything else means the table
+    // is out of step with the text, and nothing is copied or cut.
+    if (span_end < span_start || length >= clip_capacity) return;
+    c.clip_length = length;
+    memcpy(c.clip_bytes, b.text + span_start, length);
+    c.clip_bytes[length] = 0;
+    if (copy_only == 1 || length == 0) return;
+    memmove(b.text + span_start, b.text + span_end, b.text_length - span_end);
+    b.text_length = static_cast<uint16_t>(b.text_length - length);
+    LineTable.laid_through = ViewState.top_line;
+    EditorFlags.modified = 1;
+    redraw_window(redraw_from_cursor);
+}
+
+void paste_line() {
+    if (LineClipboard.clip_length == 0) return;
+    line_home();
+    insert_text(reinterpret_cast<const char*>(LineClipboard.clip_bytes));
+}

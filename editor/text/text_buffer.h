@@ -76,5 +76,13 @@ void place_cursor();
 void set_cursor(int16_t col, int16_t line);
 uint16_t cursor_offset();
 
+// Bytes of the character that starts at offset p of the text: 2 for a lead
+// byte and its partner, 1 otherwise.  A lead byte standing just before the
+// closing CR has no partner and counts as a single byte, so the closing CR LF
+// always ends the last display line.
+uint16_t char_bytes_at(uint16_t p);
+// 1 when offset p holds such a lone lead byte.
+uint16_t is_lone_lead(uint16_t p);
+
 // Puts every record of this file back to its start state (text block kept).
 void reset_text_state();
