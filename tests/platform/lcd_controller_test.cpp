@@ -1,0 +1,130 @@
+// The emulated LCD controller behind ports 8011h and 8010h, and the video
+// modes that blank it.
+#include "platform_fixture.h"
+
+#include "platform/platform.h"
+#include "platform/linux/frontend.h"
+
+namespace {
+
+using LcdController = PlatformFolder;
+
+void select_and_write(uint8_t reg, uint8_t value) {
+    port_write(0x8011, reg);
+    port_write(0x8010, value);
+}
+
+void set_address(uint16_t a) {
+    select_and_write(0x0A, a & 0xFF);
+    select_and_write(0x0B, (a >> 8) & 7);
+}
+
+TEST_F(LcdController, DataGoesToTheAddressAndMovesItOn) {
+    set_address(270);
+    select_and_write(0x0C, 0x11);
+    select_and_write(0x0C, 0x22);
+    port_write(0x8010, 0x33);  // register 0Ch stays selected
+    EXPECT_EQ(lcd_memory()[270], 0x11);
+    EXPECT_EQ(lcd_memory()[271], 0x22);
+    EXPECT_EQ(lcd_memory()[272], 0x33);
+    EXPECT_EQ(lcd_memory()[269], 0);
+    EXPECT_EQ(lcd_memory()[273], 0);
+}
+
+TEST_F(LcdController, TheAddressHasElevenBits) {
+    set_address(0);
+    select_and_write(0x0B, 0xFF);  // only the low three bits count
+    select_and_write(0x0A, 0x7F);  // the low byte leaves the high bits
+    select_and_write(0x0C, 0xAB);
+    EXPECT_EQ(lcd_memory()[0x77F], 0xAB);
+    select_and_write(0x0A, 0x00);
+    select_and_write(0x0B, 0x01);
+    select_and_write(0x0C, 0xCD);
+    EXPECT_EQ(lcd_memory()[0x100], 0xCD);
+}
+
+TEST_F(LcdController, BitZeroIsTheLeftmostPixel) {
+    set_address(1);
+    select_and_write(0x0C, 0x01);
+    set_address(1919);
+    select_and_write(0x0C, 0x80);
+    EXPECT_EQ(lcd_pixel(8, 0), 1);
+    EXPECT_EQ(lcd_pixel(15, 0), 0);
+    EXPECT_EQ(lcd_pixel(239, 63), 1);
+    EXPECT_EQ(lcd_pixel(232, 63), 0);
+    EXPECT_EQ(lcd_pixel(240, 0), 0);
+    EXPECT_EQ(lcd_pixel(-1, 0), 0);
+}
+
+TEST_F(LcdController, WritesPastTheScreenAreDropped) {
+    set_address(1919);
+    select_and_write(0x0C, 0x01);
+    select_and_write(0x0C, 0x02);  // address 1920: no display memory
+    set_address(2047);
+    select_and_write(0x0C, 0x03);
+    select_and_write(0x0C, 0x04);  // wrapped round to address 0
+    EXPECT_EQ(lcd_memory()[1919], 0x01);
+    EXPECT_EQ(lcd_memory()[0], 0x04);
+}
+
+TEST_F(LcdController, RecordsPortWritesWithTheInterruptState) {
+    test_record_ports(true);
+    interrupts_disable();
+    select_and_write(0x0A, 0x1E);
+    interrupts_enable();
+    port_write(0x8011, 0x0C);
+    test_record_ports(false);
+    port_write(0x8010, 0x55);
+    const auto& w = test_port_writes();
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_EQ(w[0].port, 0x8011);
+    EXPECT_EQ(w[0].value, 0x0A);
+    EXPECT_TRUE(w[0].interrupts_off);
+    EXPECT_EQ(w[1].port, 0x8010);
+    EXPECT_EQ(w[1].value, 0x1E);
+    EXPECT_TRUE(w[1].interrupts_off);
+    EXPECT_FALSE(w[2].interrupts_off);
+}
+
+TEST_F(LcdController, TheLastByteOfTheScreenMakesAFrame) {
+    std::string trace = work() + "/trace";
+    setenv("MIBR_TRACE", trace.c_str(), 1);
+    set_address(1918);
+    select_and_write(0x0C, 1);
+    select_and_write(0x0C, 2);  // 1919
+    set_address(1919);
+    select_and_write(0x0C, 3);
+    bios_set_video_mode(5);
+    unsetenv("MIBR_TRACE");
+    EXPECT_EQ(get(trace), "frame\nframe\nmode 5\n");
+}
+
+TEST_F(LcdController, SettingAModeBlanksVideoMemoryAndLcd) {
+    EXPECT_EQ(bios_get_video_mode(), 3);
+    VideoMemory[0] = 0xFF;
+    VideoMemory[1919] = 0xFF;
+    set_address(100);
+    select_and_write(0x0C, 0xFF);
+    bios_set_video_mode(5);
+    EXPECT_EQ(bios_get_video_mode(), 5);
+    EXPECT_EQ(current_video_mode(), 5);
+    EXPECT_EQ(VideoMemory[0], 0);
+    EXPECT_EQ(VideoMemory[1919], 0);
+    EXPECT_EQ(lcd_memory()[100], 0);
+    bios_set_video_mode(3);
+    EXPECT_EQ(bios_get_video_mode(), 3);
+}
+
+TEST_F(LcdController, WritesPlainPbm) {
+    set_address(0);
+    select_and_write(0x0C, 0x03);  // pixels 0 and 1
+    std::string file = work() + "/lcd.pbm";
+    ASSERT_TRUE(write_lcd_pbm(file.c_str()));
+    std::string pbm = get(file);
+    std::string head = "P1\n240 64\n110" + std::string(237, '0') + "\n";
+    EXPECT_EQ(pbm.substr(0, head.size()), head);
+    EXPECT_EQ(pbm.size(), 10u + 64 * 241);
+    EXPECT_FALSE(write_lcd_pbm((work() + "/no/such/folder.pbm").c_str()));
+}
+
+}  // namespace
