@@ -10,10 +10,11 @@
 namespace {
 
 size_t granted = 0;
-// Kept so that the blocks stay reachable to the end (they are never freed).
+// Kept so that the blocks stay reachable to the very end, past the
+// destructors of exit (they are never freed).
 std::vector<void*>& blocks() {
-    static std::vector<void*> all;
-    return all;
+    static std::vector<void*>* all = new std::vector<void*>;
+    return *all;
 }
 
 // The byte limit of MIBR_MEMORY; false when there is none.
