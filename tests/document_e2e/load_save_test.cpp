@@ -2,6 +2,11 @@
 // for byte, and saves that fail.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "document_e2e/document_support.h"
@@ -152,6 +157,29 @@ TEST(LoadSave, BackupNameFailingToo) {
     EXPECT_EQ(m.read("MEMO.TXT"), "old");
     EXPECT_EQ(m.read("#backup#.$$$"), "older");
     EXPECT_EQ(listing(m.cwd()), "#backup#.$$$\nMEMO.TXT\n");
+}
+
+// A full disk: the save fails without touching the file it was to replace,
+// and the document goes to the backup name in the current directory.
+TEST(LoadSave, FullDiskKeepsThePreviousFile) {
+    Machine m;
+    Snaps snap(m);
+    std::string disk = m.root() + "/e";
+    std::filesystem::create_directories(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
+    std::string old_text = sjis("元の文書\r\n") + std::string(3000, 'o');
+    m.write("e:\\MEMO.TXT", old_text);
+    m.write("e:\\FILLER", std::string(12288, 'f'));
+    RunResult r = m.run({"e:\\MEMO.TXT"}, "F10 \"X\" F2 \"y\"" + snap.at("failed") + "F3 \"y\"");
+    std::string after = m.read("e:\\MEMO.TXT");
+    std::string entries = listing(disk);
+    umount(disk.c_str());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(snap["failed"].row(6), write_error);
+    EXPECT_EQ(after, old_text);
+    EXPECT_EQ(entries, "FILLER\nMEMO.TXT\n");
+    EXPECT_EQ(m.read("#backup#.$$$"), "X" + old_text);
 }
 
 }  // namespace
