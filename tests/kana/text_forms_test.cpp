@@ -44,6 +44,13 @@ TEST(WidenText, SeventeenBytesAreWidenedEighteenAreLeftAlone) {
     EXPECT_EQ(widened(kana), kana);
 }
 
+// A byte with no wider form that is not a lead byte stands alone; a lead
+// byte at the very end takes nothing past the string's end.
+TEST(WidenText, BytesWithoutAWiderForm) {
+    EXPECT_EQ(widened("\x7f" "a"), "\x7f" + sjis("ａ"));
+    EXPECT_EQ(widened("a\x82"), sjis("ａ") + "\x82");
+}
+
 void set_kana_text(const std::string& s) {
     std::memset(KanaInputLine.kana_text, 0, sizeof KanaInputLine.kana_text);
     std::memcpy(KanaInputLine.kana_text, s.data(), s.size());

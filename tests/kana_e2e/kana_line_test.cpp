@@ -159,6 +159,10 @@ TEST(KanaLine, KeysThatDoNothingInsideTheLine) {
         {"function and cursor keys", {"\"ka\"", "F5", "Left", "Del", "Ctrl+T", S, "Enter"}, "か", {"か＿"}},
         {"Tab outside the line is a TAB", {"Tab", "\"a\"", "Enter"}, "\tあ", {}},
         {"space outside the line is a space", {"\"a\"", "Enter", "Space", "\"i\"", "Enter"}, "あ い", {}},
+        // Bytes beyond ASCII (Alt+keypad) are no romaji: a lone lead byte
+        // must not reach the text, nor a half-width katakana letter the kana.
+        {"a lead byte", {"\"ka\"", "key:00:82", S, "\"i\"", "Enter"}, "かい", {"か＿"}},
+        {"half-width katakana and DEL", {"\"ka\"", "key:00:B1", "key:0E:7F", "Enter"}, "か", {}},
     });
 }
 
