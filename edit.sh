@@ -15,6 +15,7 @@ esac
 
 bash "$repo/scripts/install-deps.sh"
 build="${MIBR_BUILD_DIR:-$repo/build}"
+echo "Building mibr in $build ..."
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target mibr mkfont mkdict >/dev/null
 bash "$repo/scripts/prepare-resources.sh" "$build"
