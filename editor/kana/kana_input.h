@@ -20,4 +20,5 @@ void kana_input(uint8_t first);
 void append_kana(const char* s, char key);
 void show_composition(const char* s);
 void toggle_katakana();
+// Widens a string of at most 17 bytes in place; s must hold twice that.
 void widen_text(char* s);
