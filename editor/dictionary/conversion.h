@@ -17,4 +17,8 @@ struct CandidateWalkerRecord {
 extern CandidateWalkerRecord CandidateWalker;
 
 char* get_candidate(const char* reading, int16_t mode);
+// get_candidate taking only candidates of at most max_bytes bytes: longer
+// ones are passed over in every mode, as are fields without a closing "/".
+// get_candidate itself takes at most dict_candidate_size - 1 bytes.
+char* get_candidate_within(const char* reading, int16_t mode, int max_bytes);
 uint8_t convert();

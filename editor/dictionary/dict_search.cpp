@@ -1,10 +1,90 @@
-// Placeholder until this file is written.
+// Finding the line of a reading: bisection of its stretch, then a scan.
+#include "dictionary/dict_files.h"
 #include "dictionary/dict_search.h"
 
-WindowStateRecord WindowState;
-char search_line[1024];
-void load_window(int32_t, int32_t) {}
-int16_t read_dict_byte() { return -1; }
-char* read_dict_line(char*) { return nullptr; }
-int32_t read_dict_line_at(char*, int32_t) { return -1; }
-int32_t find_reading(const char*) { return -1; }
+#include <cstring>
+
+namespace {
+
+constexpr int32_t scan_span = 512;
+
+// The stretch of the first record with the key, as [lo, hi); false when the
+// key has no record, no end record follows it, or its offsets make no
+// stretch (negative, or decreasing).
+bool stretch_of(uint16_t key, int32_t& lo, int32_t& hi) {
+    const int16_t count = DictIndex.dict_index_count;
+    for (int16_t i = 0; i < count; ++i) {
+        if (DictIndex.records[i].key != key) continue;
+        if (i + 1 >= count) return false;
+        lo = DictIndex.records[i].offset;
+        hi = DictIndex.records[i + 1].offset;
+        return lo >= 0 && hi >= lo;
+    }
+    return false;
+}
+
+// Moves dict_pos just past the next LF, reading at most limit bytes.
+void skip_line(int64_t limit) {
+    for (; limit > 0; --limit) {
+        int16_t b = read_dict_byte();
+        if (b == -1 || b == '\n') return;
+    }
+}
+
+bool is_reading_line(const char* line, const char* reading, size_t n) {
+    return strncmp(line, reading, n) == 0 && line[n] == ' ';
+}
+
+}  // namespace
+
+int32_t find_reading(const char* reading) {
+    const size_t n = strlen(reading);
+    if (n == 0) return -1;
+    const uint16_t key = static_cast<uint16_t>(
+        (static_cast<uint8_t>(reading[0]) << 8) | static_cast<uint8_t>(reading[1]));
+
+    int32_t lo, hi;
+    if (!stretch_of(key, lo, hi)) return -1;
+    const int32_t start = lo;
+    load_window(lo, hi);
+    // Search only what was read: the file may end early, or the stretch may
+    // be longer than the window.
+    if (hi > WindowState.window_end) hi = WindowState.window_end;
+
+    WindowStateRecord& w = WindowState;
+    int32_t c = lo;
+    w.dict_pos = lo;
+    for (;;) {
+        if (c >= hi) return -1;
+        if (!read_dict_line(search_line)) return -1;
+        int32_t other;
+        // strncmp compares as unsigned bytes, and a line shorter than the
+        // reading compares smaller.
+        if (strncmp(search_line, reading, n) < 0) {
+            if (c > lo) lo = c;
+            other = hi;
+        } else {
+            if (c < hi) hi = c;
+            other = lo;
+        }
+        c = static_cast<int32_t>((static_cast<int64_t>(c) + other) / 2);
+        if (hi - lo < scan_span) break;
+        w.dict_pos = c;
+        skip_line(static_cast<int64_t>(hi) - c);
+    }
+
+    // A lo inside the stretch is a middle point, and the text from it to the
+    // next LF is the tail of a line that sorts below the reading: it can only
+    // match by accident, so the scan starts at the line after it.
+    w.dict_pos = lo;
+    if (lo != start) skip_line(static_cast<int64_t>(w.window_end) - lo);
+    // hi may be the start of the line before the one sought (the line
+    // compared was the first to begin after hi), so the scan stops only after
+    // the first line that begins past hi.
+    for (;;) {
+        int32_t r = w.dict_pos;
+        if (!read_dict_line(search_line)) return -1;
+        if (is_reading_line(search_line, reading, n)) return r;
+        if (r > hi) return -1;
+    }
+}
