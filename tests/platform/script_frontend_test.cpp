@@ -123,6 +123,22 @@ TEST_F(ScriptRun, AFatalSignalStillWritesTheScreen) {
     EXPECT_EQ(s.pixel(0, 0), 1);
 }
 
+TEST_F(ScriptRun, AFaultStillWritesTheScreen) {
+    ChildEnd end = in_child([this] {
+        start("");
+        lcd_byte(0, 0x01);
+        volatile uintptr_t unmapped = 16;  // no page there
+        *reinterpret_cast<volatile int*>(unmapped) = 1;
+        std::exit(0);
+    });
+    // Ended by the signal, or by a sanitizer's report of it.
+    EXPECT_FALSE(end.exited && end.status == 0);
+    EXPECT_TRUE(end.exited || end.signal == SIGSEGV) << end.signal;
+    Screen s = Screen::load(work() + "/screen.pbm");
+    ASSERT_TRUE(s.valid);
+    EXPECT_EQ(s.pixel(0, 0), 1);
+}
+
 TEST_F(ScriptRun, TheFrontEndMustBeKnownAndHaveAScript) {
     ChildEnd end = in_child([] {
         setenv("MIBR_FRONTEND", "bogus", 1);

@@ -11,26 +11,33 @@
 namespace {
 
 constexpr int fatal_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT};
+constexpr int signal_count = sizeof fatal_signals / sizeof fatal_signals[0];
+// What each signal did before: the default action, or a sanitizer's report.
+struct sigaction previous[signal_count];
 
 void on_exit_stop() { stop_frontend(); }
 
-void on_fatal_signal(int sig) {
+void on_fatal_signal(int sig, siginfo_t* info, void*) {
     stop_frontend();
-    // With the default action back, the signal ends the program as it would
-    // have (it is delivered once this handler returns).
-    signal(sig, SIG_DFL);
-    raise(sig);
+    for (int i = 0; i < signal_count; ++i)
+        if (fatal_signals[i] == sig) sigaction(sig, &previous[i], nullptr);
+    // A real fault happens again once this handler returns, now under the
+    // previous action; any other signal is raised again (it is delivered as
+    // soon as this handler returns).
+    bool fault = sig == SIGSEGV && info && info->si_code > 0;
+    if (!fault) raise(sig);
 }
 
 }  // namespace
 
 void guard_program_end() {
     std::atexit(on_exit_stop);
-    for (int sig : fatal_signals) {
+    for (int i = 0; i < signal_count; ++i) {
         struct sigaction sa = {};
-        sa.sa_handler = on_fatal_signal;
+        sa.sa_sigaction = on_fatal_signal;
+        sa.sa_flags = SA_SIGINFO;
         sigemptyset(&sa.sa_mask);
-        sigaction(sig, &sa, nullptr);
+        sigaction(fatal_signals[i], &sa, &previous[i]);
     }
 }
 

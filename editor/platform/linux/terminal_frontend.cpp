@@ -1,5 +1,254 @@
-// Placeholder until this front end is written: it never starts.
+// The terminal: the LCD drawn with quadrant blocks on the alternate screen
+// while the editor is in graphics mode, keys read in raw mode and decoded
+// into PC keys.  Whatever way the program ends, the terminal is given back
+// as it was found: stop() only writes and resets (no allocation, no stdio),
+// so that it is safe from a signal handler.
 #include "platform/linux/frontend.h"
+
+#if MIBR_HAVE_TERMKEY
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/linux/terminal_keys.h"
+#include "platform/linux/terminal_screen.h"
+
+namespace {
+
+// Alternate screen, cursor hidden, then the keyboard asked to tell Ctrl+I
+// from Tab: xterm's modifyOtherKeys and the kitty protocol's first level
+// (terminals that know neither ignore both).
+const char enter_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[>4;2m\x1b[>1u";
+const char leave_sequence[] = "\x1b[<u\x1b[>4;0m\x1b[0m\x1b[?25h\x1b[?1049l";
+
+int tty = -1;
+struct termios saved_modes;
+bool modes_saved = false;
+bool screen_shown = false;  // the alternate screen is up
+bool stopped = false;
+TerminalKeyDecoder* decoder = nullptr;
+TerminalPainter painter;
+
+// While the alternate screen is up, what the program prints to standard
+// output is kept in a file and shown once the screen is left.
+int real_stdout = -1;
+int kept_output = -1;
+
+int signal_pipe[2] = {-1, -1};
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
+
+void write_all(int fd, const char* s, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(fd, s, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        s += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+void write_tty(const std::string& s) { write_all(tty, s.data(), s.size()); }
+
+void on_signal(int sig) {
+    int saved_errno = errno;
+    if (sig == SIGWINCH) resized = 1;
+    if (sig == SIGCONT) continued = 1;
+    char c = 0;
+    if (signal_pipe[1] >= 0) (void)!write(signal_pipe[1], &c, 1);
+    errno = saved_errno;
+}
+
+void raw_mode() {
+    struct termios t = saved_modes;
+    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag |= CS8;
+    // Output processing stays on: messages printed with "\n" still start
+    // their line at the left.
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(tty, TCSANOW, &t);
+}
+
+void terminal_size(int& cols, int& rows) {
+    struct winsize ws;
+    if (ioctl(tty, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        cols = ws.ws_col;
+        rows = ws.ws_row;
+    } else {
+        cols = 80;
+        rows = 24;
+    }
+}
+
+void redraw() {
+    int cols, rows;
+    terminal_size(cols, rows);
+    write_tty(painter.full(cols, rows, lcd_memory()));
+}
+
+void keep_stdout() {
+    if (!isatty(STDOUT_FILENO)) return;
+    std::fflush(stdout);
+    kept_output = memfd_create("mibr-output", MFD_CLOEXEC);
+    real_stdout = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (kept_output < 0 || real_stdout < 0 || dup2(kept_output, STDOUT_FILENO) < 0) {
+        if (kept_output >= 0) close(kept_output);
+        if (real_stdout >= 0) close(real_stdout);
+        kept_output = real_stdout = -1;
+    }
+}
+
+// Puts standard output back and shows what was printed meanwhile.
+void release_stdout() {
+    if (real_stdout < 0) return;
+    dup2(real_stdout, STDOUT_FILENO);
+    close(real_stdout);
+    real_stdout = -1;
+    char buf[512];
+    if (lseek(kept_output, 0, SEEK_SET) == 0) {
+        ssize_t n;
+        while ((n = read(kept_output, buf, sizeof buf)) > 0) write_all(STDOUT_FILENO, buf, static_cast<size_t>(n));
+    }
+    close(kept_output);
+    kept_output = -1;
+}
+
+void show_screen() {
+    if (screen_shown) return;
+    keep_stdout();
+    write_all(tty, enter_sequence, sizeof enter_sequence - 1);
+    screen_shown = true;
+    redraw();
+}
+
+void hide_screen() {
+    if (!screen_shown) return;
+    write_all(tty, leave_sequence, sizeof leave_sequence - 1);
+    screen_shown = false;
+}
+
+void terminal_stop() {
+    if (stopped || tty < 0) return;
+    stopped = true;
+    hide_screen();
+    if (modes_saved) tcsetattr(tty, TCSANOW, &saved_modes);
+    release_stdout();
+}
+
+bool terminal_start() {
+    const char* term = std::getenv("TERM");
+    if (!term || !*term || std::strcmp(term, "dumb") == 0) return false;
+    tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0) return false;
+    decoder = new TerminalKeyDecoder(term);
+    if (!decoder->ok() || tcgetattr(tty, &saved_modes) != 0 || pipe2(signal_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        delete decoder;
+        decoder = nullptr;
+        close(tty);
+        tty = -1;
+        return false;
+    }
+    modes_saved = true;
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = on_signal;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGWINCH, &sa, nullptr);
+    sigaction(SIGCONT, &sa, nullptr);
+    raw_mode();
+    return true;
+}
+
+// Answers the signals caught since last time: a new size or a return from
+// the background redraws everything.
+void serve_signals() {
+    char buf[64];
+    while (read(signal_pipe[0], buf, sizeof buf) > 0) {
+    }
+    if (continued) {
+        continued = 0;
+        raw_mode();
+        if (screen_shown) write_all(tty, enter_sequence, sizeof enter_sequence - 1);
+        resized = 1;
+    }
+    if (resized) {
+        resized = 0;
+        if (screen_shown) redraw();
+    }
+}
+
+bool terminal_poll_keys(bool wait) {
+    if (tty < 0 || stopped) return false;
+    std::vector<uint16_t> keys;
+    bool pending = false;  // bytes that may begin a longer sequence
+    for (;;) {
+        serve_signals();
+        struct pollfd fds[2] = {{tty, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
+        int timeout = !wait ? 0 : pending ? decoder->wait_ms() : -1;
+        int n = poll(fds, 2, timeout);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0 && pending) {
+            // Nothing followed in time: a lone Esc, not a sequence.
+            decoder->take(keys, true);
+            pending = false;
+        } else if (fds[0].revents & POLLIN) {
+            char buf[256];
+            ssize_t got = read(tty, buf, sizeof buf);
+            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (got <= 0) break;  // the terminal went away
+            pending = decoder->feed(buf, static_cast<size_t>(got), keys);
+        } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            break;
+        }
+        for (uint16_t k : keys) keyboard_push(k);
+        bool typed = !keys.empty();
+        keys.clear();
+        if (typed) return true;
+        if (!wait && n == 0) return true;
+    }
+    for (uint16_t k : keys) keyboard_push(k);
+    return !keys.empty();
+}
+
+void terminal_lcd_changed() {
+    if (screen_shown && !stopped) write_tty(painter.changes(lcd_memory()));
+}
+
+void terminal_mode_changed(uint8_t mode) {
+    if (stopped) return;
+    if (mode == 5) {
+        show_screen();
+        return;
+    }
+    hide_screen();
+    std::fflush(stdout);
+    release_stdout();
+}
+
+}  // namespace
+
+const FrontEnd TerminalFrontEnd = {"terminal", terminal_start, terminal_poll_keys, terminal_lcd_changed,
+                                   terminal_mode_changed, terminal_stop};
+
+#else  // built without libtermkey: no terminal front end
 
 static bool no_start() { return false; }
 static bool no_keys(bool) { return false; }
@@ -8,3 +257,5 @@ static void no_mode(uint8_t) {}
 static void no_stop() {}
 
 const FrontEnd TerminalFrontEnd = {"terminal", no_start, no_keys, no_lcd, no_mode, no_stop};
+
+#endif

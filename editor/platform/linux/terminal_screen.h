@@ -1,0 +1,43 @@
+// The LCD drawn in a terminal: each character cell shows two by two
+// pixels as a Unicode quadrant block, 120 x 32 cells inside a one-cell
+// frame.  Kept apart from the terminal itself so the drawing can be
+// checked as text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int terminal_lcd_cols = 120;
+constexpr int terminal_lcd_rows = 32;
+constexpr int terminal_frame_cols = terminal_lcd_cols + 2;
+constexpr int terminal_frame_rows = terminal_lcd_rows + 2;
+
+// The four pixels of cell (col, row) of the LCD controller's memory (bit 0
+// of a byte is its leftmost pixel): bit 0 upper left, bit 1 upper right,
+// bit 2 lower left, bit 3 lower right.
+uint8_t terminal_cell_pixels(const uint8_t* lcd_bytes, int col, int row);
+// The quadrant block (UTF-8) that shows those four pixels; a space for none.
+const char* terminal_quadrant(uint8_t pixels);
+
+// Brings a terminal up to date with the LCD, keeping what each cell shows
+// so that only changed cells are written again.
+class TerminalPainter {
+public:
+    // Everything for a terminal of cols x rows: the screen cleared, then
+    // the frame and every cell, centred; or, when the terminal is smaller
+    // than the frame, a plain request for a larger one.
+    std::string full(int cols, int rows, const uint8_t* lcd_bytes);
+    // The cells that changed since the last call; nothing while the
+    // terminal is too small.
+    std::string changes(const uint8_t* lcd_bytes);
+    bool fits() const { return fits_; }
+    // Where the frame's upper-left corner is, 0-based.
+    int frame_left() const { return left_; }
+    int frame_top() const { return top_; }
+
+private:
+    bool fits_ = false;
+    int left_ = 0;
+    int top_ = 0;
+    uint8_t shown_[terminal_lcd_rows][terminal_lcd_cols] = {};
+};

@@ -1,0 +1,208 @@
+// SDL events to PC keys, and the window's scale factors.
+#include "platform/linux/window_keys.h"
+
+#include <cstdlib>
+
+#include "platform/linux/window_pc_keys.h"
+
+namespace {
+constexpr int lcd_width = 240;
+constexpr int lcd_height = 64;
+}  // namespace
+
+int window_scale_to_fit(int w, int h) {
+    int f = w / lcd_width < h / lcd_height ? w / lcd_width : h / lcd_height;
+    return f < 1 ? 1 : f;
+}
+
+int window_scale_after_resize(int old_w, int old_h, int new_w, int new_h) {
+    // Compare the two drags in LCD units, so that a pure height drag of 64
+    // pixels counts as much as a width drag of 240.
+    long dw = std::labs(static_cast<long>(new_w) - old_w) * lcd_height;
+    long dh = std::labs(static_cast<long>(new_h) - old_h) * lcd_width;
+    int f = dw >= dh ? (new_w + lcd_width / 2) / lcd_width : (new_h + lcd_height / 2) / lcd_height;
+    return f < 1 ? 1 : f;
+}
+
+#if MIBR_HAVE_SDL2
+
+namespace {
+
+using namespace pc_keys;
+
+// The keypad digit a key stands for, -1 when it is none.
+int keypad_digit(SDL_Scancode code) {
+    switch (code) {
+    case SDL_SCANCODE_KP_0: return 0;
+    case SDL_SCANCODE_KP_1: return 1;
+    case SDL_SCANCODE_KP_2: return 2;
+    case SDL_SCANCODE_KP_3: return 3;
+    case SDL_SCANCODE_KP_4: return 4;
+    case SDL_SCANCODE_KP_5: return 5;
+    case SDL_SCANCODE_KP_6: return 6;
+    case SDL_SCANCODE_KP_7: return 7;
+    case SDL_SCANCODE_KP_8: return 8;
+    case SDL_SCANCODE_KP_9: return 9;
+    default: return -1;
+    }
+}
+
+// The cursor-block key of a keypad key with NumLock off; 0 for none.
+uint16_t keypad_navigation(SDL_Scancode code) {
+    switch (code) {
+    case SDL_SCANCODE_KP_7: return home;
+    case SDL_SCANCODE_KP_8: return up;
+    case SDL_SCANCODE_KP_9: return page_up;
+    case SDL_SCANCODE_KP_4: return left;
+    case SDL_SCANCODE_KP_6: return right;
+    case SDL_SCANCODE_KP_1: return end;
+    case SDL_SCANCODE_KP_2: return down;
+    case SDL_SCANCODE_KP_3: return page_down;
+    case SDL_SCANCODE_KP_0: return insert;
+    case SDL_SCANCODE_KP_PERIOD: return del;
+    default: return 0;
+    }
+}
+
+uint16_t cursor_block(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_HOME: return home;
+    case SDLK_UP: return up;
+    case SDLK_PAGEUP: return page_up;
+    case SDLK_LEFT: return left;
+    case SDLK_RIGHT: return right;
+    case SDLK_END: return end;
+    case SDLK_DOWN: return down;
+    case SDLK_PAGEDOWN: return page_down;
+    case SDLK_INSERT: return insert;
+    case SDLK_DELETE: return del;
+    default: return 0;
+    }
+}
+
+// The character a keypad key types with NumLock on; 0 for none.
+uint8_t keypad_character(SDL_Scancode code) {
+    int d = keypad_digit(code);
+    if (d >= 0) return static_cast<uint8_t>('0' + d);
+    switch (code) {
+    case SDL_SCANCODE_KP_PERIOD: return '.';
+    case SDL_SCANCODE_KP_MULTIPLY: return '*';
+    case SDL_SCANCODE_KP_MINUS: return '-';
+    case SDL_SCANCODE_KP_PLUS: return '+';
+    case SDL_SCANCODE_KP_DIVIDE: return '/';
+    default: return 0;
+    }
+}
+
+// A key-down event: whether it was claimed here (its text event, if any,
+// is then dropped), with its PC key, 0 when it gives none.
+bool key_down(WindowKeyState& st, const SDL_Keysym& k, uint16_t& key) {
+    key = 0;
+    const SDL_Keycode sym = k.sym;
+    const bool shift_held = k.mod & KMOD_SHIFT;
+    const bool ctrl_held = k.mod & KMOD_CTRL;
+    // Right Alt is AltGr on many layouts: its characters come as text.
+    const bool alt_held = k.mod & KMOD_LALT;
+    const bool any_alt = k.mod & (KMOD_LALT | KMOD_RALT);
+    const bool numlock = k.mod & KMOD_NUM;
+    int mods = (shift_held ? shift : 0) | (ctrl_held ? ctrl : 0) | (alt_held ? alt : 0);
+
+    int digit = keypad_digit(k.scancode);
+    if (digit >= 0 && any_alt && !ctrl_held) {
+        st.alt_number = ((st.alt_number < 0 ? 0 : st.alt_number) * 10 + digit) % 256;
+        return true;
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F10) {
+        key = function_key(sym - SDLK_F1 + 1, mods);
+        return true;
+    }
+    if (uint16_t nav = cursor_block(sym)) {
+        key = ctrl_held ? with_ctrl(nav) : nav;
+        return true;
+    }
+    switch (sym) {
+    case SDLK_ESCAPE: key = esc; return true;
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER: key = ctrl_held ? ctrl_enter : enter; return true;
+    case SDLK_BACKSPACE: key = ctrl_held ? ctrl_backspace : backspace; return true;
+    case SDLK_TAB:
+        if (!ctrl_held && !any_alt) key = shift_held ? shift_tab : tab;
+        return true;
+    default: break;
+    }
+    if (keypad_navigation(k.scancode) || keypad_character(k.scancode)) {
+        uint16_t nav = keypad_navigation(k.scancode);
+        if (nav && (!numlock || shift_held))
+            key = ctrl_held ? with_ctrl(nav) : nav;
+        else if (!ctrl_held && !any_alt)
+            key = keypad_char(keypad_character(k.scancode));
+        return true;
+    }
+    SDL_Keycode c = sym;
+    // Layouts without Latin letters still have Ctrl and Alt with the
+    // letter keys' positions.
+    if ((c < 0x20 || c >= 0x7F) && k.scancode >= SDL_SCANCODE_A && k.scancode <= SDL_SCANCODE_Z)
+        c = 'a' + (k.scancode - SDL_SCANCODE_A);
+    if (c >= 0x20 && c < 0x7F) {
+        if (ctrl_held && !any_alt) {
+            key = ctrl_with(static_cast<uint8_t>(c));
+            return true;
+        }
+        if (alt_held && !ctrl_held) {
+            key = alt_with(static_cast<uint8_t>(c));
+            return true;
+        }
+    }
+    return false;
+}
+
+// Decodes one UTF-8 sequence at s, advancing s; U+FFFD for broken bytes.
+uint32_t next_codepoint(const unsigned char*& s) {
+    uint32_t c = *s++;
+    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (c >= 0x80 && more == 0) return 0xFFFD;
+    c &= 0x3F >> more;
+    for (; more > 0; --more) {
+        if ((*s & 0xC0) != 0x80) return 0xFFFD;
+        c = c << 6 | (*s++ & 0x3F);
+    }
+    return c;
+}
+
+}  // namespace
+
+void window_keys_from_event(WindowKeyState& st, const SDL_Event& e, std::vector<uint16_t>& out) {
+    switch (e.type) {
+    case SDL_KEYDOWN: {
+        uint16_t key;
+        st.drop_next_text = key_down(st, e.key.keysym, key);
+        if (key) out.push_back(key);
+        break;
+    }
+    case SDL_KEYUP:
+        if ((e.key.keysym.sym == SDLK_LALT || e.key.keysym.sym == SDLK_RALT) && st.alt_number >= 0) {
+            // Alt+0 alone types nothing, as on the PC.
+            if (st.alt_number > 0) out.push_back(static_cast<uint16_t>(st.alt_number));
+            st.alt_number = -1;
+        }
+        break;
+    case SDL_TEXTINPUT: {
+        if (st.drop_next_text) {
+            st.drop_next_text = false;
+            break;
+        }
+        const unsigned char* s = reinterpret_cast<const unsigned char*>(e.text.text);
+        while (*s)
+            if (uint16_t key = for_text(next_codepoint(s))) out.push_back(key);
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        // Closing the window quits as F3 does, so unsaved changes still ask.
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.push_back(function_key(3, plain));
+        break;
+    default: break;
+    }
+}
+
+#endif

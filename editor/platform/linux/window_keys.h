@@ -1,0 +1,33 @@
+// SDL's keyboard and window events turned into PC keys, and the whole
+// scale factors the window keeps.  Kept free of the window itself so that
+// the mapping can be checked event by event.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The whole factor by which the 240x64 LCD is drawn after the window was
+// resized from old_w x old_h to new_w x new_h: it follows the side that was
+// dragged further (width counted in LCD widths, height in LCD heights) and
+// is at least 1.
+int window_scale_after_resize(int old_w, int old_h, int new_w, int new_h);
+// The largest whole factor at which the LCD fits into w x h, at least 1.
+int window_scale_to_fit(int w, int h);
+
+#if MIBR_HAVE_SDL2
+#include <SDL.h>
+
+// What the event mapping carries from one event to the next.
+struct WindowKeyState {
+    int alt_number = -1;        // the decimal value typed on the keypad with Alt held, -1 if none
+    bool drop_next_text = false; // the key just pressed was delivered; its text event is not
+};
+
+// Appends the PC keys (scan << 8 | ASCII) that event e gives.  Key-down
+// events deliver the special keys, Ctrl and Alt combinations and the
+// keypad; ordinary characters arrive as text events, so that any keyboard
+// layout types the characters printed on its keys.  Alt with keypad digits
+// gives the byte of their decimal value when Alt is released; closing the
+// window gives F3.
+void window_keys_from_event(WindowKeyState& state, const SDL_Event& e, std::vector<uint16_t>& out);
+#endif
