@@ -55,8 +55,8 @@ protected:
 
 constexpr size_t full_font = 55024;
 
-// Runs open_font in a child with standard output going to a file; returns
-// what it printed.
+// What a child that ran open_font with standard output sent to out_path
+// printed there.
 std::string output_of_failed_open(const std::string& out_path) {
     std::ifstream in(out_path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
