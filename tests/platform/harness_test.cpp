@@ -98,6 +98,12 @@ TEST(Sjis, ConvertsBothWays) {
     EXPECT_EQ(utf8("\x82\xa0" "A"), "あA");
 }
 
+TEST(FullWidth, WidensAsciiAndKeepsTheRest) {
+    EXPECT_EQ(full_width("(y/n/Esc)"), "（ｙ／ｎ／Ｅｓｃ）");
+    EXPECT_EQ(full_width("【辞書学習ON】 A0"), "【辞書学習ＯＮ】　Ａ０");
+    EXPECT_EQ(full_width("\\$"), "￥＄");
+}
+
 TEST(MakeDictionary, GroupsSortsAndIndexes) {
     Dictionary d = make_dictionary({"かんじ /漢字/", "あい /愛/", "かk /書/", "か /蚊/"});
     EXPECT_EQ(d.dic, sjis("あい /愛/\nか /蚊/\nかk /書/\nかんじ /漢字/\n"));
@@ -133,6 +139,26 @@ TEST(Machine, RunsProgramsInItsCurrentDirectory) {
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, "here.txt\n" + m.root() + "\n");
     EXPECT_EQ(r.err, "err\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road through the real binary: a key script in, snaps and the
+// end screen read back as text.
+TEST(Machine, ReadsWhatTheEditorShows) {
+    Machine m;
+    RunResult r = m.run({"MEMO.TXT"}, "F10 snap:kana.pbm F4 snap:learn.pbm F3");
+    ASSERT_EQ(r.status, 0) << r.describe();
+    Screen kana = Screen::load(m.host("kana.pbm"));
+    EXPECT_EQ(kana.row(6), "【直接】") << kana.text();
+    EXPECT_EQ(kana.row(0), "¶") << kana.text();
+    EXPECT_TRUE(kana.cursor_at(0, 0)) << kana.text();
+    EXPECT_EQ(Screen::load(m.host("learn.pbm")).row(6), full_width("【辞書学習ON】"));
+    EXPECT_EQ(r.screen.row(6), full_width("【辞書学習ON】")) << r.describe();
+    EXPECT_EQ(r.trace.front(), "mode 5");
+    EXPECT_EQ(r.trace.back(), "mode 3");
 }
 
 }  // namespace

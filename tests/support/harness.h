@@ -11,6 +11,11 @@
 std::string sjis(const std::string& utf8);
 std::string utf8(const std::string& sjis_bytes);
 
+// Text as the LCD shows it, for comparing with Screen::row: every printable
+// ASCII character becomes its full-width form ("(y/n)" -> "（ｙ／ｎ）", a
+// space -> U+3000), as the editor draws it; everything else stays.
+std::string full_width(const std::string& utf8_text);
+
 // A 240x64 LCD image, as written by snap: and MIBR_SCREEN (plain PBM).
 struct Screen {
     bool valid = false;
@@ -26,7 +31,8 @@ struct Screen {
     // Text row r (0-6) read back through the test font, as UTF-8: every
     // cell at x = 3 + 9c that holds a test glyph gives its character, an
     // empty cell a space; trailing spaces are dropped.  Cells holding ink
-    // that is no test glyph give '?'.
+    // that is no test glyph give '?'.  ASCII text drawn by the editor reads
+    // back full-width (see full_width); a drawn space is U+3000, not ' '.
     std::string row(int r) const;
     // Whether the cursor bar (pixel column 2 + 9c, the nine pixel rows of
     // text row r) is drawn at column c of row r.
@@ -71,6 +77,9 @@ struct RunResult {
     Screen screen;               // the LCD when the program ended (MIBR_SCREEN)
     std::vector<std::string> trace;   // MIBR_TRACE lines
     bool timed_out = false;      // killed after running 30 s
+    // Status, output, error output, screen rows and trace, for failure
+    // messages: EXPECT_EQ(r.status, 0) << r.describe();
+    std::string describe() const;
 };
 
 // A temporary machine: a MIBR_ROOT with c:\font\elisa100.fnt (the test font)

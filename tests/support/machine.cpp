@@ -144,3 +144,10 @@ RunResult Machine::run_program(const std::string& program, const std::vector<std
     std::string name = fs::path(program).filename().string();
     return run_process(program, name, args, full);
 }
+
+std::string RunResult::describe() const {
+    std::string d = "status " + std::to_string(status) + (timed_out ? " (timed out)" : "") + "\n";
+    d += "stdout: [" + out + "]\nstderr: [" + err + "]\nscreen:\n" + screen.text() + "trace:";
+    for (const std::string& line : trace) d += " " + line + ";";
+    return d + "\n";
+}
