@@ -25,7 +25,7 @@ size_t test_keys_left();
 // Reads that found the queue empty since the last test_reset_platform.
 size_t test_missing_key_reads();
 
-// Starts or stops recording port writes.
+// Starts (clearing what was recorded) or stops recording port writes.
 void test_record_ports(bool on);
 const std::vector<PortWrite>& test_port_writes();
 
