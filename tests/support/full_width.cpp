@@ -1,7 +1,6 @@
 // Text as the LCD shows it: every ASCII character in its full-width form.
 #include "support/harness.h"
 
-
 namespace {
 
 // Full-width Shift-JIS trail bytes (lead byte 81h) of the ASCII punctuation
