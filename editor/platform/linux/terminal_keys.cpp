@@ -56,9 +56,21 @@ uint16_t terminal_pc_key(const TermKeyKey& key) {
         return for_text(static_cast<uint32_t>(c));
     }
     case TERMKEY_TYPE_KEYSYM: return keysym_key(key.code.sym, shift_held, ctrl_held, alt_held);
-    case TERMKEY_TYPE_FUNCTION:
-        return function_key(key.code.number,
-                            (shift_held ? shift : 0) | (ctrl_held ? ctrl : 0) | (alt_held ? alt : 0));
+    case TERMKEY_TYPE_FUNCTION: {
+        int n = key.code.number;
+        int mods = (shift_held ? shift : 0) | (ctrl_held ? ctrl : 0) | (alt_held ? alt : 0);
+        // Terminfo entries of the xterm family count modified function keys
+        // on: F13-F24 are Shift+F1-F12, F25-F36 Ctrl, F49-F60 Alt.
+        if (n > 48 && n <= 60)
+            n -= 48, mods |= alt;
+        else if (n > 36 && n <= 48)
+            n -= 36, mods |= ctrl | shift;
+        else if (n > 24)
+            n -= 24, mods |= ctrl;
+        else if (n > 12)
+            n -= 12, mods |= shift;
+        return function_key(n, mods);
+    }
     default: return 0;
     }
 }

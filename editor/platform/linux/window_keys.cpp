@@ -160,9 +160,10 @@ bool key_down(WindowKeyState& st, const SDL_Keysym& k, uint16_t& key) {
 // Decodes one UTF-8 sequence at s, advancing s; U+FFFD for broken bytes.
 uint32_t next_codepoint(const unsigned char*& s) {
     uint32_t c = *s++;
+    if (c < 0x80) return c;
     int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (c >= 0x80 && more == 0) return 0xFFFD;
-    c &= 0x3F >> more;
+    if (more == 0) return 0xFFFD;
+    c &= 0x3Fu >> more;
     for (; more > 0; --more) {
         if ((*s & 0xC0) != 0x80) return 0xFFFD;
         c = c << 6 | (*s++ & 0x3F);

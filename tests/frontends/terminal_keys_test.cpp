@@ -1,0 +1,139 @@
+// The terminal's key mapping: bytes as terminals send them in, PC keys
+// (scan << 8 | ASCII) out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/linux/terminal_keys.h"
+#include "frontends/us_keyboard.h"
+
+#if MIBR_HAVE_TERMKEY
+
+namespace {
+
+// All keys that the bytes give, a pending Esc resolved as when nothing
+// follows it in time.
+std::vector<uint16_t> decode(const std::string& bytes, const char* term = "xterm") {
+    TerminalKeyDecoder d(term);
+    EXPECT_TRUE(d.ok()) << term;
+    std::vector<uint16_t> out;
+    if (d.feed(bytes.data(), bytes.size(), out)) d.take(out, true);
+    return out;
+}
+
+struct Case {
+    const char* bytes;
+    uint16_t key;
+    const char* what;
+};
+
+void check(const Case* begin, const Case* end, const char* term) {
+    for (const Case* c = begin; c != end; ++c)
+        EXPECT_EQ(decode(c->bytes, term), std::vector<uint16_t>{c->key}) << term << ": " << c->what;
+}
+
+}  // namespace
+
+TEST(TerminalKeys, XtermSequences) {
+    static const Case cases[] = {
+        {"\x1bOP", 0x3B00, "F1"},          {"\x1bOQ", 0x3C00, "F2"},
+        {"\x1bOR", 0x3D00, "F3"},          {"\x1bOS", 0x3E00, "F4"},
+        {"\x1b[15~", 0x3F00, "F5"},        {"\x1b[17~", 0x4000, "F6"},
+        {"\x1b[18~", 0x4100, "F7"},        {"\x1b[19~", 0x4200, "F8"},
+        {"\x1b[20~", 0x4300, "F9"},        {"\x1b[21~", 0x4400, "F10"},
+        {"\x1b[15;2~", 0x5800, "Shift+F5"}, {"\x1b[1;5Q", 0x5F00, "Ctrl+F2"},
+        {"\x1b[A", 0x4800, "Up"},          {"\x1bOA", 0x4800, "Up, application mode"},
+        {"\x1b[B", 0x5000, "Down"},        {"\x1b[D", 0x4B00, "Left"},
+        {"\x1b[C", 0x4D00, "Right"},       {"\x1bOD", 0x4B00, "Left, application mode"},
+        {"\x1b[H", 0x4700, "Home"},        {"\x1b[F", 0x4F00, "End"},
+        {"\x1bOH", 0x4700, "Home, application mode"},
+        {"\x1b[1~", 0x4700, "Home, VT220 keypad"}, {"\x1b[4~", 0x4F00, "End, VT220 keypad"},
+        {"\x1b[5~", 0x4900, "PgUp"},       {"\x1b[6~", 0x5100, "PgDn"},
+        {"\x1b[2~", 0x5200, "Ins"},        {"\x1b[3~", 0x5300, "Del"},
+        {"\x1b[1;5D", 0x7300, "Ctrl+Left"}, {"\x1b[1;5H", 0x7700, "Ctrl+Home"},
+        {"\x1b[Z", 0x0F00, "Shift+Tab"},   {"\x1b", 0x011B, "Esc alone"},
+        {"\r", 0x1C0D, "Enter"},           {"\t", 0x0F09, "Tab"},
+        {"\x7f", 0x0E08, "Backspace (DEL)"}, {"\b", 0x2308, "Backspace (BS) as Ctrl+H"},
+        {" ", 0x3920, "Space"},            {"\x1bx", 0x2D00, "Alt+X"},
+        // Terminals that tell Ctrl+I from Tab: kitty's CSI u, xterm's
+        // modifyOtherKeys.
+        {"\x1b[105;5u", 0x1709, "Ctrl+I, CSI u"}, {"\x1b[27;5;105~", 0x1709, "Ctrl+I, modifyOtherKeys"},
+        {"\x1b[27u", 0x011B, "Esc, CSI u"}, {"\x1b[9;2u", 0x0F00, "Shift+Tab, CSI u"},
+        {"\x1bOM", 0x1C0D, "keypad Enter"},
+    };
+    check(std::begin(cases), std::end(cases), "xterm");
+}
+
+TEST(TerminalKeys, OtherTerminalsKeypadForms) {
+    static const Case linux_console[] = {
+        {"\x1b[[A", 0x3B00, "F1"},  {"\x1b[[E", 0x3F00, "F5"}, {"\x1b[21~", 0x4400, "F10"},
+        {"\x1b[1~", 0x4700, "Home"}, {"\x1b[4~", 0x4F00, "End"}, {"\x1b[A", 0x4800, "Up"},
+    };
+    check(std::begin(linux_console), std::end(linux_console), "linux");
+    static const Case rxvt[] = {
+        {"\x1b[11~", 0x3B00, "F1"}, {"\x1b[7~", 0x4700, "Home"}, {"\x1b[8~", 0x4F00, "End"},
+        {"\x1b[21~", 0x4400, "F10"},
+    };
+    check(std::begin(rxvt), std::end(rxvt), "rxvt-unicode");
+    static const Case screen[] = {
+        {"\x1bOP", 0x3B00, "F1"}, {"\x1b[1~", 0x4700, "Home"}, {"\x1b[4~", 0x4F00, "End"},
+        {"\x1bOA", 0x4800, "Up"},
+    };
+    check(std::begin(screen), std::end(screen), "screen");
+    check(std::begin(screen), std::end(screen), "tmux-256color");
+}
+
+TEST(TerminalKeys, CtrlWithEveryLetter) {
+    for (char c = 'a'; c <= 'z'; ++c) {
+        if (c == 'i' || c == 'm' || c == 'h') continue;  // Tab, Enter and BS share their bytes
+        EXPECT_EQ(decode(std::string(1, static_cast<char>(c & 0x1F))), std::vector<uint16_t>{ctrl_key(c)}) << c;
+        // The same through the kitty keyboard protocol.
+        std::string csi_u = "\x1b[" + std::to_string(static_cast<int>(c)) + ";5u";
+        EXPECT_EQ(decode(csi_u), std::vector<uint16_t>{ctrl_key(c)}) << c << " as CSI u";
+    }
+}
+
+TEST(TerminalKeys, EveryPrintableCharacterWithItsUsScanCode) {
+    for (int c = 0x20; c <= 0x7E; ++c) {
+        std::string s(1, static_cast<char>(c));
+        EXPECT_EQ(decode(s), std::vector<uint16_t>{us_key(static_cast<char>(c))}) << s;
+    }
+}
+
+TEST(TerminalKeys, TextBeyondAscii) {
+    EXPECT_EQ(decode("\uFF71"), std::vector<uint16_t>{0x00B1});  // half-width katakana ｱ
+    EXPECT_EQ(decode("\u00E9\u3042"), std::vector<uint16_t>{});
+    EXPECT_EQ(decode("ab\x1b[Ac"), (std::vector<uint16_t>{0x1E61, 0x3062, 0x4800, 0x2E63}));
+}
+
+TEST(TerminalKeys, LoneEscWaitsForTheTimeout) {
+    TerminalKeyDecoder d("xterm");
+    ASSERT_TRUE(d.ok());
+    EXPECT_GT(d.wait_ms(), 0);
+    std::vector<uint16_t> out;
+    // Esc alone may begin a sequence: nothing yet.
+    EXPECT_TRUE(d.feed("\x1b", 1, out));
+    EXPECT_TRUE(out.empty());
+    // The rest arrives in the next read: one key, Up.
+    EXPECT_FALSE(d.feed("[A", 2, out));
+    EXPECT_EQ(out, std::vector<uint16_t>{0x4800});
+    // Esc and nothing after it in time: Esc.
+    out.clear();
+    EXPECT_TRUE(d.feed("\x1b", 1, out));
+    d.take(out, true);
+    EXPECT_EQ(out, std::vector<uint16_t>{0x011B});
+}
+
+TEST(TerminalKeys, LongPastesAreDecodedWhole) {
+    std::string text(10000, 'k');
+    std::vector<uint16_t> keys = decode(text);
+    EXPECT_EQ(keys.size(), text.size());
+    EXPECT_EQ(keys.back(), 0x256B);
+}
+
+#else
+
+TEST(TerminalKeys, NeedsLibtermkey) { GTEST_SKIP() << "built without libtermkey"; }
+
+#endif

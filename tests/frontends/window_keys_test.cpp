@@ -1,0 +1,206 @@
+// The window's key mapping: SDL events in, PC keys (scan << 8 | ASCII) out.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "platform/linux/window_keys.h"
+#include "frontends/us_keyboard.h"
+
+TEST(WindowScale, KeepsWholeFactorsFollowingTheDraggedSide) {
+    struct Case {
+        int old_w, old_h, new_w, new_h, factor;
+    } cases[] = {
+        {960, 256, 960, 256, 4},   // unchanged
+        {960, 256, 1200, 256, 5},  // width dragged out by one LCD width
+        {960, 256, 1100, 256, 5},  // more than half way rounds up
+        {960, 256, 1050, 256, 4},  // less than half way snaps back
+        {960, 256, 960, 330, 5},   // height dragged: it decides
+        {960, 256, 700, 300, 3},   // the width moved further
+        {960, 256, 100, 30, 1},    // never below 1
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(window_scale_after_resize(c.old_w, c.old_h, c.new_w, c.new_h), c.factor)
+            << c.new_w << "x" << c.new_h;
+    EXPECT_EQ(window_scale_to_fit(1920, 1080), 8);
+    EXPECT_EQ(window_scale_to_fit(1000, 200), 3);
+    EXPECT_EQ(window_scale_to_fit(10, 10), 1);
+}
+
+#if MIBR_HAVE_SDL2
+
+namespace {
+
+SDL_Event down(SDL_Keycode sym, SDL_Scancode code = SDL_SCANCODE_UNKNOWN, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event up(SDL_Keycode sym, SDL_Scancode code = SDL_SCANCODE_UNKNOWN, Uint16 mod = KMOD_NONE) {
+    SDL_Event e = down(sym, code, mod);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    return e;
+}
+
+SDL_Event text(const std::string& utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    utf8.copy(e.text.text, sizeof e.text.text - 1);
+    return e;
+}
+
+SDL_Event window_event(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+std::vector<uint16_t> keys_of(const std::vector<SDL_Event>& events) {
+    WindowKeyState state;
+    std::vector<uint16_t> out;
+    for (const SDL_Event& e : events) window_keys_from_event(state, e, out);
+    return out;
+}
+
+// A key press as X11 delivers it: the key event, then its text, if any.
+std::vector<SDL_Event> press(SDL_Keycode sym, SDL_Scancode code, Uint16 mod, const std::string& typed) {
+    std::vector<SDL_Event> v = {down(sym, code, mod)};
+    if (!typed.empty()) v.push_back(text(typed));
+    v.push_back(up(sym, code, mod));
+    return v;
+}
+
+}  // namespace
+
+TEST(WindowKeys, SpecialKeysAsTheBiosGivesThem) {
+    struct Case {
+        const char* name;
+        SDL_Keycode sym;
+        Uint16 mod;
+        const char* typed;  // the text event X11 adds, if any
+        uint16_t key;
+    } cases[] = {
+        {"F1", SDLK_F1, 0, "", 0x3B00},         {"F2", SDLK_F2, 0, "", 0x3C00},
+        {"F3", SDLK_F3, 0, "", 0x3D00},         {"F4", SDLK_F4, 0, "", 0x3E00},
+        {"F5", SDLK_F5, 0, "", 0x3F00},         {"F9", SDLK_F9, 0, "", 0x4300},
+        {"F10", SDLK_F10, 0, "", 0x4400},       {"Shift+F1", SDLK_F1, KMOD_LSHIFT, "", 0x5400},
+        {"Ctrl+F2", SDLK_F2, KMOD_LCTRL, "", 0x5F00}, {"Alt+F10", SDLK_F10, KMOD_LALT, "", 0x7100},
+        {"Up", SDLK_UP, 0, "", 0x4800},         {"Down", SDLK_DOWN, 0, "", 0x5000},
+        {"Left", SDLK_LEFT, 0, "", 0x4B00},     {"Right", SDLK_RIGHT, 0, "", 0x4D00},
+        {"PgUp", SDLK_PAGEUP, 0, "", 0x4900},   {"PgDn", SDLK_PAGEDOWN, 0, "", 0x5100},
+        {"Home", SDLK_HOME, 0, "", 0x4700},     {"End", SDLK_END, 0, "", 0x4F00},
+        {"Ins", SDLK_INSERT, 0, "", 0x5200},    {"Del", SDLK_DELETE, 0, "\x7f", 0x5300},
+        {"Ctrl+Left", SDLK_LEFT, KMOD_RCTRL, "", 0x7300},
+        {"Ctrl+PgUp", SDLK_PAGEUP, KMOD_LCTRL, "", 0x8400},
+        {"Esc", SDLK_ESCAPE, 0, "\x1b", 0x011B}, {"Enter", SDLK_RETURN, 0, "\r", 0x1C0D},
+        {"Ctrl+Enter", SDLK_RETURN, KMOD_LCTRL, "", 0x1C0A},
+        {"Tab", SDLK_TAB, 0, "\t", 0x0F09},     {"Shift+Tab", SDLK_TAB, KMOD_LSHIFT, "", 0x0F00},
+        {"Backspace", SDLK_BACKSPACE, 0, "\b", 0x0E08},
+        {"Ctrl+I", SDLK_i, KMOD_LCTRL, "", 0x1709},
+        {"Ctrl+M", SDLK_m, KMOD_RCTRL, "", 0x320D},
+        {"Ctrl+H", SDLK_h, KMOD_LCTRL, "", 0x2308},
+        {"Ctrl+Shift+C", SDLK_c, KMOD_LCTRL | KMOD_LSHIFT, "", 0x2E03},
+        {"Ctrl+[", SDLK_LEFTBRACKET, KMOD_LCTRL, "", 0x1A1B},
+        {"Ctrl+Space", SDLK_SPACE, KMOD_LCTRL, " ", 0x3920},
+        {"Alt+X", SDLK_x, KMOD_LALT, "x", 0x2D00},
+    };
+    for (const Case& c : cases) {
+        std::vector<SDL_Event> v = press(c.sym, SDL_SCANCODE_UNKNOWN, c.mod, c.typed);
+        EXPECT_EQ(keys_of(v), std::vector<uint16_t>{c.key}) << c.name;
+    }
+}
+
+TEST(WindowKeys, CtrlWithEveryLetter) {
+    for (char c = 'a'; c <= 'z'; ++c) {
+        auto code = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'a'));
+        EXPECT_EQ(keys_of(press(c, code, KMOD_LCTRL, "")), std::vector<uint16_t>{ctrl_key(c)}) << c;
+        // A Cyrillic layout's keycode, the same key.
+        EXPECT_EQ(keys_of(press(0x0430 + (c - 'a'), code, KMOD_RCTRL, "")),
+                  std::vector<uint16_t>{ctrl_key(c)}) << c;
+    }
+}
+
+TEST(WindowKeys, EveryPrintableCharacterWithItsUsScanCode) {
+    for (int c = 0x20; c <= 0x7E; ++c) {
+        std::string s(1, static_cast<char>(c));
+        Uint16 mod = std::isupper(c) ? KMOD_LSHIFT : KMOD_NONE;
+        SDL_Keycode sym = std::isupper(c) ? std::tolower(c) : c;
+        EXPECT_EQ(keys_of(press(sym, SDL_SCANCODE_UNKNOWN, mod, s)),
+                  std::vector<uint16_t>{us_key(static_cast<char>(c))}) << s;
+    }
+}
+
+TEST(WindowKeys, TextOfOtherLayoutsAndScripts) {
+    // An AZERTY key types 'a' where a US keyboard has 'q': the character
+    // counts, with the scan code of the US key that carries it.
+    EXPECT_EQ(keys_of(press(SDLK_a, SDL_SCANCODE_Q, 0, "a")), std::vector<uint16_t>{0x1E61});
+    // AltGr (right Alt) characters come as text.
+    EXPECT_EQ(keys_of(press(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT, "@")), std::vector<uint16_t>{0x0340});
+    // A half-width katakana is its one Shift-JIS byte; other characters
+    // have no key.
+    EXPECT_EQ(keys_of({text("\uFF71")}), std::vector<uint16_t>{0x00B1});
+    EXPECT_EQ(keys_of({text("\u00E9\u3042")}), std::vector<uint16_t>{});
+    // Text committed by an input method arrives in one event.
+    EXPECT_EQ(keys_of({text("ab")}), (std::vector<uint16_t>{0x1E61, 0x3062}));
+}
+
+TEST(WindowKeys, KeypadFollowsNumLock) {
+    EXPECT_EQ(keys_of(press(SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM, "7")), std::vector<uint16_t>{0x4737});
+    EXPECT_EQ(keys_of(press(SDLK_KP_7, SDL_SCANCODE_KP_7, 0, "")), std::vector<uint16_t>{0x4700});
+    EXPECT_EQ(keys_of(press(SDLK_HOME, SDL_SCANCODE_KP_7, 0, "")), std::vector<uint16_t>{0x4700});
+    EXPECT_EQ(keys_of(press(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, 0, "")), std::vector<uint16_t>{0x5300});
+    EXPECT_EQ(keys_of(press(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NUM, "\r")),
+              std::vector<uint16_t>{0x1C0D});
+    EXPECT_EQ(keys_of(press(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, KMOD_NUM, "+")), std::vector<uint16_t>{0x4E2B});
+}
+
+TEST(WindowKeys, AltWithKeypadDigitsTypesAByte) {
+    auto alt_number = [](const std::string& digits, Uint16 extra) {
+        std::vector<SDL_Event> v = {down(SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT)};
+        for (char d : digits) {
+            auto code = d == '0' ? SDL_SCANCODE_KP_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_KP_1 + (d - '1'));
+            auto sym = d == '0' ? SDLK_KP_0 : static_cast<SDL_Keycode>(SDLK_KP_1 + (d - '1'));
+            std::vector<SDL_Event> p = press(sym, code, KMOD_LALT | extra, std::string(1, d));
+            v.insert(v.end(), p.begin(), p.end());
+        }
+        v.push_back(up(SDLK_LALT, SDL_SCANCODE_LALT, extra));
+        return keys_of(v);
+    };
+    EXPECT_EQ(alt_number("130", KMOD_NUM), std::vector<uint16_t>{0x0082});  // a lead byte
+    EXPECT_EQ(alt_number("177", 0), std::vector<uint16_t>{0x00B1});         // NumLock off as well
+    EXPECT_EQ(alt_number("65", KMOD_NUM), std::vector<uint16_t>{0x0041});
+    EXPECT_EQ(alt_number("0", KMOD_NUM), std::vector<uint16_t>{});          // no byte 0
+    EXPECT_EQ(alt_number("", KMOD_NUM), std::vector<uint16_t>{});           // Alt alone types nothing
+    // Only the low byte of a larger number counts.
+    EXPECT_EQ(alt_number("321", KMOD_NUM), std::vector<uint16_t>{0x0041});
+}
+
+TEST(WindowKeys, ClosingTheWindowIsF3) {
+    EXPECT_EQ(keys_of({window_event(SDL_WINDOWEVENT_CLOSE)}), std::vector<uint16_t>{0x3D00});
+    EXPECT_EQ(keys_of({window_event(SDL_WINDOWEVENT_EXPOSED)}), std::vector<uint16_t>{});
+}
+
+TEST(WindowKeys, TextOfAClaimedKeyIsNotTypedTwice) {
+    // Ctrl+C, then a plain c: the text event after the plain key counts
+    // again.
+    std::vector<SDL_Event> v = {down(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL), text("c"), up(SDLK_c),
+                                down(SDLK_c, SDL_SCANCODE_C, 0), text("c"), up(SDLK_c)};
+    EXPECT_EQ(keys_of(v), (std::vector<uint16_t>{0x2E03, 0x2E63}));
+    // A claimed key without text does not swallow the next key's text.
+    v = {down(SDLK_F1), up(SDLK_F1), down(SDLK_x), text("x")};
+    EXPECT_EQ(keys_of(v), (std::vector<uint16_t>{0x3B00, 0x2D78}));
+}
+
+#else
+
+TEST(WindowKeys, NeedsSdl2) { GTEST_SKIP() << "built without SDL2"; }
+
+#endif
