@@ -58,6 +58,20 @@ PassEnd relayout_after_change(int32_t d) {
     layout_through(static_cast<int16_t>(v.top_line + text_rows + 1));
     return result;
 }
+// A TAB that began a display line, once deleted, can let the line above take
+// the characters that followed it: the cursor's line then no longer starts
+// at the cursor, or no longer exists.  The cursor goes with its character to
+// the line above, so that it never stands past the closing CR.
+void follow_absorbed_cursor(uint16_t at) {
+    ViewStateRecord& v = ViewState;
+    const LineTableRecord& t = LineTable;
+    if (v.cursor_col != 0 || v.cursor_line == 0) return;
+    if (v.cursor_line < t.line_count && t.line_start[v.cursor_line] == at) return;
+    v.cursor_line = static_cast<int16_t>(v.cursor_line - 1);
+    int16_t col = 0;
+    for (uint16_t p = t.line_start[v.cursor_line]; p < at; p += char_bytes_at(p)) ++col;
+    v.cursor_col = col;
+}
 }  // namespace
 
 void insert_text(const char* s) {
@@ -133,6 +147,7 @@ void delete_chars(int16_t count) {
     if (pass.at_text_end && pass.line < v.top_line + text_rows) {
         clear_text_row(static_cast<int16_t>(pass.line - v.top_line));
     }
+    follow_absorbed_cursor(at);
     show_cursor();
 }
 

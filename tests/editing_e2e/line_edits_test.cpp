@@ -197,3 +197,22 @@ TEST(LineEdits, EditingAroundALoneLeadByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// A TAB that did not fit at the end of a line begins the next one; deleting
+// it lets the line above take the rest, and the cursor goes along with it.
+TEST(LineEdits, BackspaceOverATabThatBeganALine) {
+    const std::string a24(24, 'a');
+    Session s;
+    s.run("x\r\n" + a24 + "\tb", "F10 Ctrl+E Left BS snap:after \"Z\" snap:typed F2 \"y\" F3");
+    EXPECT_EQ(s.result.status, 0) << s.result.err;
+    EXPECT_EQ(s.saved, "x\r\n" + a24 + "Zb");
+    EXPECT_EQ(s.snap("after").row(1), wide(a24 + "b") + line_end_mark) << s.snap("after").text();
+    EXPECT_EQ(s.snap("after").row(2), "");
+    EXPECT_TRUE(s.snap("after").cursor_at(1, 24));
+    EXPECT_EQ(s.snap("typed").row(1), wide(a24 + "Zb")) << s.snap("typed").text();
+    EXPECT_EQ(s.snap("typed").row(2), line_end_mark);
+}
+
+}  // namespace

@@ -155,15 +155,44 @@ TEST_F(EditingTest, BackspaceAfterAFullLineDeletesItsLastChar) {
     EXPECT_EQ(ViewState.cursor_byte, 25);
 }
 
+// With the TAB gone the line above takes the characters after it; the
+// cursor stays on the character that followed the TAB.
 TEST_F(EditingTest, BackspaceOverATabThatBeganALine) {
-    load(std::string(24, 'a') + "\tb");
-    put_cursor(0, 1, 1);
+    struct Case {
+        const char* name;
+        std::string rest;   // after the TAB and b
+        int line_count;
+    };
+    for (const Case& c : {Case{"at the end of the text", "", 2}, Case{"inside the text", "\r\nmore", 3}}) {
+        SCOPED_TRACE(c.name);
+        reset_text_state();
+        load("x\r\n" + std::string(24, 'a') + "\tb" + c.rest);
+        put_cursor(0, 2, 1);
+        step_left();
+        EXPECT_EQ(ViewState.cursor_col, 0);
+        delete_chars(1);
+        EXPECT_EQ(doc(), "x\r\n" + std::string(24, 'a') + "b" + c.rest);
+        EXPECT_EQ(LineTable.line_count, c.line_count);
+        EXPECT_EQ(ViewState.cursor_line, 1);
+        EXPECT_EQ(ViewState.cursor_col, 24);
+        EXPECT_EQ(ViewState.cursor_byte, 27);   // on the b
+        EXPECT_LE(ViewState.cursor_byte, TextBuffer.text_length - 2);
+        insert_text("Z");
+        EXPECT_EQ(doc(), "x\r\n" + std::string(24, 'a') + "Zb" + c.rest);
+        EXPECT_EQ(closing(), "\r\n");
+        expect_table_matches_text();
+    }
+}
+
+TEST_F(EditingTest, BackspaceOverATabOnTheTopRow) {
+    load(repeat("L\r\n", 5) + std::string(24, 'a') + "\tb\r\nend");
+    put_cursor(6, 6, 1);
     step_left();
-    EXPECT_EQ(ViewState.cursor_col, 0);
     delete_chars(1);
-    EXPECT_EQ(doc(), std::string(24, 'a') + "b");
-    EXPECT_EQ(LineTable.line_count, 1);
-    expect_table_matches_text();
+    EXPECT_EQ(ViewState.top_line, 5);
+    EXPECT_EQ(ViewState.cursor_line, 5);
+    EXPECT_EQ(ViewState.cursor_col, 24);
+    EXPECT_EQ(TextBuffer.text[ViewState.cursor_byte], 'b');
 }
 
 TEST_F(EditingTest, DeleteOnTheClosingCrDoesNothing) {

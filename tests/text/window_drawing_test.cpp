@@ -141,6 +141,18 @@ TEST_F(WindowDrawingTest, JoiningTheLastLinesBlanksTheRowLeft) {
     EXPECT_EQ(s.row(2), "");
 }
 
+TEST_F(WindowDrawingTest, DeletingATabThatBeganALineRedrawsTheLineAbove) {
+    load("x\r\n" + std::string(24, 'a') + "\tb");
+    put_cursor(0, 2, 1);
+    step_left();
+    delete_chars(1);
+    Screen s = frame();
+    EXPECT_EQ(s.row(0), wide_ascii("x") + "\xc2\xb6");
+    EXPECT_EQ(s.row(1), wide_ascii(std::string(24, 'a') + "b") + "\xc2\xb6");
+    EXPECT_EQ(s.row(2), "");
+    EXPECT_TRUE(bar_at(2 + 24 * 9, 1));
+}
+
 TEST_F(WindowDrawingTest, ScrollDrawsOnlyTheNewRow) {
     load(lines_of(10));
     put_cursor(0, 5, 0);
