@@ -58,18 +58,24 @@ PassEnd relayout_after_change(int32_t d) {
     layout_through(static_cast<int16_t>(v.top_line + text_rows + 1));
     return result;
 }
-// A TAB that began a display line, once deleted, can let the line above take
-// the characters that followed it: the cursor's line then no longer starts
-// at the cursor, or no longer exists.  The cursor goes with its character to
-// the line above, so that it never stands past the closing CR.
+// A display line that ended because a TAB did not fit can take more
+// characters once the TAB moves or goes (a change at column 0 of the line
+// after it): the cursor's line then no longer starts at the cursor's byte,
+// or no longer exists.
+bool cursor_line_absorbed(uint16_t at) {
+    const ViewStateRecord& v = ViewState;
+    if (v.cursor_col != 0 || v.cursor_line == 0) return false;
+    return v.cursor_line >= LineTable.line_count || LineTable.line_start[v.cursor_line] != at;
+}
+
+// Moves the cursor with its byte to the line above that took it, so that it
+// stays on the character after the change and never past the closing CR.
 void follow_absorbed_cursor(uint16_t at) {
     ViewStateRecord& v = ViewState;
-    const LineTableRecord& t = LineTable;
-    if (v.cursor_col != 0 || v.cursor_line == 0) return;
-    if (v.cursor_line < t.line_count && t.line_start[v.cursor_line] == at) return;
+    if (!cursor_line_absorbed(at)) return;
     v.cursor_line = static_cast<int16_t>(v.cursor_line - 1);
     int16_t col = 0;
-    for (uint16_t p = t.line_start[v.cursor_line]; p < at; p += char_bytes_at(p)) ++col;
+    for (uint16_t p = LineTable.line_start[v.cursor_line]; p < at; p += char_bytes_at(p)) ++col;
     v.cursor_col = col;
 }
 }  // namespace
@@ -96,9 +102,12 @@ void insert_text(const char* s) {
         if (v.cursor_line == v.top_line) {
             if (v.top_line > 0) v.top_line = static_cast<int16_t>(v.top_line - 1);
             redraw_window(redraw_all);
+        } else if (cursor_line_absorbed(at)) {
+            redraw_window(redraw_from_above);   // the line above took the text
         } else {
             redraw_window(redraw_from_cursor);
         }
+        follow_absorbed_cursor(at);
     }
     v.cursor_col = static_cast<int16_t>(v.cursor_col + count_chars(s));
     if (v.cursor_col >= LineTable.line_chars[v.cursor_line]) {
@@ -172,6 +181,8 @@ void clip_line(int16_t copy_only) {
     b.text_length = static_cast<uint16_t>(b.text_length - length);
     LineTable.laid_through = ViewState.top_line;
     EditorFlags.modified = 1;
+    layout_through(static_cast<int16_t>(ViewState.top_line + text_rows + 1));
+    follow_absorbed_cursor(span_start);
     redraw_window(redraw_from_cursor);
 }
 

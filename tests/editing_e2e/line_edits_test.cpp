@@ -216,3 +216,30 @@ TEST(LineEdits, BackspaceOverATabThatBeganALine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LineEdits, TypingAndCuttingAtATabThatBeganALine) {
+    const std::string a24(24, 'a');
+    {
+        SCOPED_TRACE("typing");
+        Session s;
+        s.run(a24 + "\tb", "F10 Down \"cd\" snap:typed F2 \"y\" F3");
+        EXPECT_EQ(s.result.status, 0) << s.result.err;
+        EXPECT_EQ(s.saved, a24 + "cd\tb");
+        EXPECT_EQ(s.snap("typed").row(0), wide(a24 + "cd"));
+        EXPECT_TRUE(s.snap("typed").cursor_at(1, 0));
+    }
+    {
+        SCOPED_TRACE("cutting the last line");
+        Session s;
+        s.run("x\r\n" + a24 + "\tb", "F10 Down Down Ctrl+D snap:cut \"Z\" F2 \"y\" F3");
+        EXPECT_EQ(s.result.status, 0) << s.result.err;
+        EXPECT_EQ(s.saved, "x\r\n" + a24 + "Z");
+        EXPECT_EQ(s.snap("cut").row(1), wide(a24) + line_end_mark);
+        EXPECT_EQ(s.snap("cut").row(2), "");
+        EXPECT_TRUE(s.snap("cut").cursor_at(1, 24));
+    }
+}
+
+}  // namespace

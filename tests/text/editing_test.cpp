@@ -195,6 +195,36 @@ TEST_F(EditingTest, BackspaceOverATabOnTheTopRow) {
     EXPECT_EQ(TextBuffer.text[ViewState.cursor_byte], 'b');
 }
 
+// Typing at a TAB that began a line: the line above takes the typed
+// characters, and the cursor stays after them, on the TAB.
+TEST_F(EditingTest, TypingAtATabThatBeganALine) {
+    load(std::string(24, 'a') + "\tb");
+    put_cursor(0, 1, 0);
+    insert_text("c");
+    EXPECT_EQ(ViewState.cursor_line, 1);
+    EXPECT_EQ(ViewState.cursor_col, 0);
+    EXPECT_EQ(TextBuffer.text[ViewState.cursor_byte], '\t');
+    insert_text("d");
+    EXPECT_EQ(doc(), std::string(24, 'a') + "cd\tb");
+    EXPECT_EQ(ViewState.cursor_line, 1);
+    EXPECT_EQ(TextBuffer.text[ViewState.cursor_byte], '\t');
+    expect_table_matches_text();
+}
+
+TEST_F(EditingTest, CutTheLastLineAfterALineEndedByATab) {
+    load("x\r\n" + std::string(24, 'a') + "\tb");
+    put_cursor(0, 2, 0);
+    clip_line(0);
+    EXPECT_EQ(doc(), "x\r\n" + std::string(24, 'a'));
+    EXPECT_EQ(LineTable.line_count, 2);
+    EXPECT_EQ(ViewState.cursor_line, 1);
+    EXPECT_EQ(ViewState.cursor_col, 24);
+    EXPECT_EQ(ViewState.cursor_byte, TextBuffer.text_length - 2);
+    insert_text("Z");
+    EXPECT_EQ(doc(), "x\r\n" + std::string(24, 'a') + "Z");
+    EXPECT_EQ(closing(), "\r\n");
+}
+
 TEST_F(EditingTest, DeleteOnTheClosingCrDoesNothing) {
     load("ab\r\n");
     put_cursor(0, 1, 0);

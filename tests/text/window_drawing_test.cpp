@@ -153,6 +153,16 @@ TEST_F(WindowDrawingTest, DeletingATabThatBeganALineRedrawsTheLineAbove) {
     EXPECT_TRUE(bar_at(2 + 24 * 9, 1));
 }
 
+TEST_F(WindowDrawingTest, TypingAtATabThatBeganALineRedrawsTheLineAbove) {
+    load("x\r\n" + std::string(24, 'a') + "\tb");
+    put_cursor(0, 2, 0);
+    insert_text("c");
+    Screen s = frame();
+    EXPECT_EQ(s.row(1), wide_ascii(std::string(24, 'a') + "c"));
+    EXPECT_EQ(s.row(2), "    " + wide_ascii("b") + "\xc2\xb6");   // four blank cells: the TAB
+    EXPECT_TRUE(bar_at(2, 2));
+}
+
 TEST_F(WindowDrawingTest, ScrollDrawsOnlyTheNewRow) {
     load(lines_of(10));
     put_cursor(0, 5, 0);
