@@ -16,6 +16,8 @@ namespace {
 constexpr size_t missing_reads_limit = 1000;
 
 std::deque<uint16_t> queue;
+void (*key_observer)() = nullptr;
+void (*exhausted_handler)() = nullptr;
 size_t missing_reads = 0;
 size_t missing_in_a_row = 0;
 
@@ -25,6 +27,7 @@ uint16_t next_key(const char* reader) {
     while (queue.empty()) {
         const FrontEnd* fe = running_frontend();
         if (!fe) {
+            if (exhausted_handler) exhausted_handler();
             ++missing_reads;
             std::fprintf(stderr, "%s: no key queued for the test\n", reader);
             if (++missing_in_a_row >= missing_reads_limit) {
@@ -43,6 +46,7 @@ uint16_t next_key(const char* reader) {
         }
     }
     missing_in_a_row = 0;
+    if (key_observer) key_observer();
     uint16_t key = queue.front();
     queue.pop_front();
     return key;
@@ -69,6 +73,11 @@ void dos_flush_keyboard() {
     size_t dropped = queue.size();
     queue.clear();
     trace_event("flush %zu", dropped);
+}
+
+void keyboard_set_observers(void (*on_key)(), void (*on_exhausted)()) {
+    key_observer = on_key;
+    exhausted_handler = on_exhausted;
 }
 
 void keyboard_clear() {

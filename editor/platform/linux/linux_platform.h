@@ -35,6 +35,9 @@ const uint8_t* lcd_final_image();
 bool write_pbm(const uint8_t* lcd_bytes, const char* host_path);
 
 // Forgets every key typed ahead.
+// Test observers: on_key runs before every key is handed out, on_exhausted
+// when a read finds the queue empty without a front end.
+void keyboard_set_observers(void (*on_key)(), void (*on_exhausted)());
 void keyboard_clear();
 size_t keyboard_queued();
 // Reads that found no key and no front end to ask (unit tests).

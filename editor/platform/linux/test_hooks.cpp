@@ -21,3 +21,18 @@ void test_reset_platform() {
     memory_reset();
     keyboard_reset_missing_reads();
 }
+
+namespace {
+void (*key_read_observer)() = nullptr;
+void (*keys_exhausted_handler)() = nullptr;
+}  // namespace
+
+void test_on_key_read(void (*observer)()) {
+    key_read_observer = observer;
+    keyboard_set_observers(key_read_observer, keys_exhausted_handler);
+}
+
+void test_on_keys_exhausted(void (*handler)()) {
+    keys_exhausted_handler = handler;
+    keyboard_set_observers(key_read_observer, keys_exhausted_handler);
+}

@@ -25,6 +25,14 @@ size_t test_keys_left();
 // Reads that found the queue empty since the last test_reset_platform.
 size_t test_missing_key_reads();
 
+// For tests that run the editor on whole key sequences (the fuzz targets):
+// the observer runs each time a key is about to be handed to the editor, when
+// the editor is at rest between operations; the handler runs when a read
+// finds the queue empty, in place of the loud failure, and may leave the
+// editor by longjmp.  Null turns either off.
+void test_on_key_read(void (*observer)());
+void test_on_keys_exhausted(void (*handler)());
+
 // Starts (clearing what was recorded) or stops recording port writes.
 void test_record_ports(bool on);
 const std::vector<PortWrite>& test_port_writes();
