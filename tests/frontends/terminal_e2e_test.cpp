@@ -1,0 +1,151 @@
+// The terminal front end in a real terminal (tmux): keys sent with
+// send-keys, the pane captured and its quadrant blocks read back into
+// pixels, compared with what the key script's run of the same keys showed.
+// The terminal must be left as it was, however the editor ends.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "frontends/e2e_support.h"
+#include "frontends/quadrant_text.h"
+
+namespace {
+
+using namespace e2e;
+
+// A tmux server of our own, with one pane running a shell command.
+class Tmux {
+public:
+    Tmux(const std::string& command, int cols, int rows) {
+        static int count = 0;
+        socket_ = "mibr-test-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+        run({"new-session", "-d", "-s", "t", "-x", std::to_string(cols), "-y", std::to_string(rows), command});
+    }
+    ~Tmux() { run({"kill-server"}); }
+    std::string run(const std::vector<std::string>& args) const {
+        std::string cmd = "LC_ALL=C.UTF-8 tmux -u -f /dev/null -L " + socket_;
+        for (const std::string& a : args) cmd += " " + shell_quoted(a);
+        return output_of(cmd + " 2>&1");
+    }
+    void send(const std::vector<std::string>& keys) const {
+        std::vector<std::string> args = {"send-keys", "-t", "t"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        run(args);
+    }
+    std::string capture() const { return run({"capture-pane", "-p", "-t", "t"}); }
+    bool alternate_screen() const { return run({"display-message", "-p", "-t", "t", "#{alternate_on}"}) == "1\n"; }
+
+private:
+    std::string socket_;
+};
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The shell command of the pane: it keeps the terminal's modes before and
+// after the editor, the editor's exit status and its process number, and
+// says "finished" when the editor has ended.
+std::string pane_command(const Machine& m, const std::string& args) {
+    std::string env = "MIBR_FRONTEND=terminal MIBR_ROOT=" + shell_quoted(m.root()) +
+                      " MIBR_TRACE=" + shell_quoted(m.host("terminal.trace")) +
+                      " LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0";
+    std::string run = "echo $$ > editor.pid; exec env " + env + " " + shell_quoted(MIBR_BINARY) + " " + args;
+    return "cd " + shell_quoted(m.cwd()) + " && stty -g > modes.before; sh -c " + shell_quoted(run) +
+           "; echo $? > editor.status; stty -g > modes.after; echo finished; exec sleep 600";
+}
+
+class TerminalEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+#if !MIBR_HAVE_TERMKEY
+        GTEST_SKIP() << "built without libtermkey";
+#endif
+        if (!on_path("tmux")) GTEST_SKIP() << "tmux is not installed";
+    }
+    // The pane's terminal modes are as they were before the editor ran,
+    // and the main screen is back.
+    void expect_terminal_restored(const Tmux& t) {
+        ASSERT_TRUE(eventually([&] { return has(t.capture(), "finished"); })) << t.capture();
+        EXPECT_FALSE(t.alternate_screen());
+        EXPECT_EQ(slurp(m.host("modes.after")), slurp(m.host("modes.before")));
+        EXPECT_FALSE(has(t.capture(), "\u250C")) << t.capture();
+    }
+    Machine m;
+    std::string trace() const { return m.host("terminal.trace"); }
+};
+
+}  // namespace
+
+TEST_F(TerminalEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
+    std::vector<Step> keys = steps();
+    Screen expected = expected_screen(m, "DOC.TXT", keys);
+    ASSERT_TRUE(expected.valid);
+
+    Tmux t(pane_command(m, "DOC.TXT"), 130, 40);
+    ASSERT_TRUE(eventually([&] { return traced(trace(), "mode 5"); })) << t.capture();
+    int typed = 0;
+    for (const Step& s : keys) {
+        t.send(s.tmux);
+        typed += s.keys;
+        // Each step waits for the editor to read it, so that a lone Esc
+        // is told apart by its timeout and not by the test's speed.
+        ASSERT_TRUE(eventually([&] { return keys_read(trace()) >= typed; }))
+            << "after " << s.script << "\n" << t.capture();
+    }
+    EXPECT_EQ(keys_read(trace()), typed);
+
+    Screen shown;
+    std::string why;
+    auto shows_expected = [&] {
+        shown = lcd_in_text(t.capture(), why);
+        return same_image(shown, expected);
+    };
+    EXPECT_TRUE(eventually(shows_expected)) << why << "\nexpected:\n" << expected.text() << "shown:\n"
+                                            << shown.text();
+
+    // Too small a terminal: a plain request; resized again, the LCD is back.
+    t.run({"resize-window", "-t", "t", "-x", "100", "-y", "30"});
+    EXPECT_TRUE(eventually([&] { return has(t.capture(), "Please make it larger"); })) << t.capture();
+    t.run({"resize-window", "-t", "t", "-x", "126", "-y", "36"});
+    EXPECT_TRUE(eventually(shows_expected)) << why << "\n" << t.capture();
+
+    // F3 asks about the changes; n quits without saving.
+    t.send({"F3"});
+    ASSERT_TRUE(eventually([&] { return keys_read(trace()) > typed; }));
+    t.send({"n"});
+    expect_terminal_restored(t);
+    EXPECT_EQ(slurp(m.host("editor.status")), "0\n");
+    EXPECT_FALSE(m.exists("DOC.TXT"));
+}
+
+TEST_F(TerminalEndToEnd, MessagesOfTextModeStayReadable) {
+    // A directory as the document: graphics mode is entered, then left
+    // again before the message.
+    m.write("SUB\\KEEP.TXT", "x");
+    Tmux t(pane_command(m, "SUB"), 130, 40);
+    expect_terminal_restored(t);
+    EXPECT_TRUE(has(t.capture(), "Illegal filename [SUB]")) << t.capture();
+    EXPECT_TRUE(traced(trace(), "mode 5"));
+}
+
+class TerminalSignals : public TerminalEndToEnd, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TerminalSignals, TerminalIsRestored) {
+    Tmux t(pane_command(m, "DOC.TXT"), 130, 40);
+    ASSERT_TRUE(eventually([&] { return has(t.capture(), "\u250C"); })) << t.capture();
+    ASSERT_TRUE(t.alternate_screen());
+    pid_t pid = std::atoi(slurp(m.host("editor.pid")).c_str());
+    ASSERT_GT(pid, 0);
+    kill(pid, GetParam());
+    expect_terminal_restored(t);
+    EXPECT_NE(slurp(m.host("editor.status")), "0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(FatalSignals, TerminalSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGSEGV),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             switch (info.param) {
+                             case SIGINT: return std::string("SIGINT");
+                             case SIGTERM: return std::string("SIGTERM");
+                             case SIGHUP: return std::string("SIGHUP");
+                             default: return std::string("SIGSEGV");
+                             }
+                         });
