@@ -79,11 +79,8 @@ int resolve_document() {
     return 0;
 }
 
-// A directory exists but is no file: DOS cannot open it as one.
+// A directory exists but cannot be opened as a file.
 int can_open(const char* path) {
-    uint16_t attributes = 0;
-    if (dos_get_attributes(path, &attributes) == 0 && (attributes & dos_attr_directory) != 0)
-        return 0;
     FILE* f = dos_open(path, "r");
     if (f == nullptr) return 0;
     fclose(f);
