@@ -30,13 +30,16 @@ PassEnd relayout_after_change(int32_t d) {
     const ViewStateRecord& v = ViewState;
     int16_t i = v.cursor_line;
     uint16_t p = t.line_start[i];
+    // Entries past the laid-out lines are left from an older text and cannot
+    // tell where a line used to start.
+    const int16_t known = t.laid_through;
     PassEnd result = {false, i};
     for (;;) {
         if (p >= TextBuffer.text_length) {
             result = {true, i};
             break;
         }
-        if (static_cast<int32_t>(t.line_start[i]) + d == static_cast<int32_t>(p)) {
+        if (i <= known && static_cast<int32_t>(t.line_start[i]) + d == static_cast<int32_t>(p)) {
             result = {false, i};
             break;
         }

@@ -163,6 +163,20 @@ TEST_F(WindowDrawingTest, TypingAtATabThatBeganALineRedrawsTheLineAbove) {
     EXPECT_TRUE(bar_at(2, 2));
 }
 
+// Table entries past the laid-out lines hold starts from an older text; one
+// that happens to match must not end the pass before the new lines are drawn.
+TEST_F(WindowDrawingTest, StaleEntriesPastTheTableDoNotStopThePass) {
+    load("ab");
+    LineTable.line_start[2] = 1;   // left from an older text: 1 + 4 is where line 2 now starts
+    put_cursor(0, 0, 1);
+    ink_rows(1, 2);
+    insert_text("\r\n\r\n");
+    Screen s = frame();
+    EXPECT_EQ(s.row(0), wide_ascii("a") + "\xc2\xb6");
+    EXPECT_EQ(s.row(1), "\xc2\xb6");
+    EXPECT_EQ(s.row(2), wide_ascii("b") + "\xc2\xb6");
+}
+
 TEST_F(WindowDrawingTest, ScrollDrawsOnlyTheNewRow) {
     load(lines_of(10));
     put_cursor(0, 5, 0);
