@@ -23,12 +23,15 @@ bool stretch_of(uint16_t key, int32_t& lo, int32_t& hi) {
     return false;
 }
 
-// Moves dict_pos just past the next LF, reading at most limit bytes.
-void skip_line(int64_t limit) {
+// Moves dict_pos just past the next LF, reading at most limit bytes; false
+// when no LF came within them.
+bool skip_line(int64_t limit) {
     for (; limit > 0; --limit) {
         int16_t b = read_dict_byte();
-        if (b == -1 || b == '\n') return;
+        if (b == -1) return false;
+        if (b == '\n') return true;
     }
+    return false;
 }
 
 bool is_reading_line(const char* line, const char* reading, size_t n) {
@@ -54,13 +57,25 @@ int32_t find_reading(const char* reading) {
     WindowStateRecord& w = WindowState;
     int32_t c = lo;
     w.dict_pos = lo;
-    for (;;) {
+    bool line_follows = true;   // a line begins after c, before hi
+    for (bool first = true;; first = false) {
         if (c >= hi) return -1;
-        if (!read_dict_line(search_line)) return -1;
+        // The line compared is the first to begin after c.  When none begins
+        // before hi, or the window ends there, the text from c on belongs to
+        // a line that reaches hi: c becomes the upper end, as after a line
+        // that is not smaller, without comparing a line's tail.
+        bool smaller = false;
+        if (line_follows) {
+            if (!read_dict_line(search_line)) {
+                if (first) return -1;
+            } else {
+                // strncmp compares as unsigned bytes, and a line shorter than
+                // the reading compares smaller.
+                smaller = strncmp(search_line, reading, n) < 0;
+            }
+        }
         int32_t other;
-        // strncmp compares as unsigned bytes, and a line shorter than the
-        // reading compares smaller.
-        if (strncmp(search_line, reading, n) < 0) {
+        if (smaller) {
             if (c > lo) lo = c;
             other = hi;
         } else {
@@ -70,12 +85,13 @@ int32_t find_reading(const char* reading) {
         c = static_cast<int32_t>((static_cast<int64_t>(c) + other) / 2);
         if (hi - lo < scan_span) break;
         w.dict_pos = c;
-        skip_line(static_cast<int64_t>(hi) - c);
+        line_follows = skip_line(static_cast<int64_t>(hi) - c);
     }
 
-    // A lo inside the stretch is a middle point, and the text from it to the
-    // next LF is the tail of a line that sorts below the reading: it can only
-    // match by accident, so the scan starts at the line after it.
+    // A lo inside the stretch is a middle point whose following line sorts
+    // below the reading, so the text from it to the next LF is the tail of a
+    // line that sorts below it too: it can only match by accident, and the
+    // scan starts at the line after it.
     w.dict_pos = lo;
     if (lo != start) skip_line(static_cast<int64_t>(w.window_end) - lo);
     // hi may be the start of the line before the one sought (the line

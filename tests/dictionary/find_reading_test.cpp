@@ -43,21 +43,25 @@ Dictionary one_stretch(const std::string& dic_ka) {
     return d;
 }
 
-// Many readings of か with lines of uneven length, bytes long in all.
-std::string many_lines(size_t bytes, unsigned seed) {
+// Many readings of か with lines of uneven length, bytes long in all; with
+// long_lines, one line in five has 200 to 1000 bytes.
+std::string many_lines(size_t bytes, unsigned seed, bool long_lines = false) {
     const char* kana[] = {"あ", "い", "う", "か", "き", "く", "さ", "し", "た", "な"};
     std::map<std::string, std::string> by_reading;
     std::string total;
     size_t size = 0;
     unsigned x = seed;
     int i = 0;
-    while (size + 80 < bytes) {
+    const size_t margin = long_lines ? 1100 : 80;
+    while (size + margin < bytes) {
         x = x * 1103515245u + 12345u;
         std::string r = std::string("か") + kana[(x >> 8) % 10] + kana[(x >> 12) % 10];
         char digits[16];
         snprintf(digits, sizeof digits, "%03d", i++);
         r += digits;
-        std::string line = line_of(r, 1 + (x >> 16) % 50);
+        size_t len = 1 + (x >> 16) % 50;
+        if (long_lines && (x >> 20) % 5 == 0) len = 200 + (x >> 4) % 800;
+        std::string line = line_of(r, len);
         size += line.size();
         by_reading[sjis(r)] = line;
     }
@@ -179,6 +183,23 @@ TEST_F(FindReading, EveryLineOfStretchesUpToAFullWindow) {
             if (HasFatalFailure()) return;
         }
     }
+}
+
+TEST_F(FindReading, EveryLineAmongLongLines) {
+    // Lines of several hundred bytes: the middle points fall inside them, and
+    // often no line begins between a middle point and the upper end.
+    for (unsigned seed : {3u, 11u, 29u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::string ka = many_lines(26000, seed, true);
+        open(one_stretch(ka));
+        expect_every_line_found(ka);
+        if (HasFatalFailure()) return;
+    }
+    // A last line longer than half the stretch.
+    std::string ka = padding("かあ", 600) + line_of("かき", 900);
+    open(one_stretch(ka));
+    EXPECT_EQ(find("かき"), 600);
+    EXPECT_EQ(find("かあ0000"), 0);
 }
 
 TEST_F(FindReading, ShortStretchScansFromItsStart) {
