@@ -45,4 +45,15 @@ TEST(KeyDispatch, WhatEachKeyInserts) {
     }
 }
 
+// In kana mode a letter opens the kana input line, which takes the keys
+// until Enter puts the kana into the text.
+TEST(KeyDispatch, LettersComposeKanaFirst) {
+    Machine m;
+    Snaps snap(m);
+    RunResult r = m.run({"NEW.TXT"}, "\"ka\"" + snap.at("composing") + "Enter F10 \"ka\" F3 \"y\"");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(snap["composing"].row(0), "¶");
+    EXPECT_EQ(m.read("NEW.TXT"), sjis("か") + "ka");
+}
+
 }  // namespace
