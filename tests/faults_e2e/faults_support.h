@@ -1,0 +1,199 @@
+// What the fault tests set up around a Machine: a tiny disk mounted as a
+// folder, runs as an ordinary user, an LCD snap that holds the editor until
+// the test has changed the machine, and small readers of the results.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/harness.h"
+
+namespace faults {
+
+const std::string write_error = "★書き込みエラーが発生しました★";
+const std::string opened = "】を開きました∥学ＯＦＦ";
+const std::string line_end_mark = "\xc2\xb6";   // ¶
+
+// Host files in a folder, sorted, one a line: a save leaves no temporary
+// file behind.
+inline std::string listing(const std::string& host_dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(host_dir, ec))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string s;
+    for (const std::string& n : names) s += n + "\n";
+    return s;
+}
+
+// The folder above the machine root: every file of a run lives under it.
+inline std::string machine_base(const Machine& m) {
+    return std::filesystem::path(m.root()).parent_path().string();
+}
+
+// A tmpfs of the given options mounted over a folder for the life of this
+// object.  Declare it after the Machine, so that it is unmounted before the
+// machine's folders are removed.
+class TinyDisk {
+public:
+    TinyDisk(const std::string& host_dir, const std::string& options) : dir_(host_dir) {
+        std::filesystem::create_directories(dir_);
+        if (mount("tmpfs", dir_.c_str(), "tmpfs", 0, options.c_str()) == 0)
+            mounted_ = true;
+        else
+            why_ = std::strerror(errno);
+    }
+    ~TinyDisk() {
+        if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+    }
+    TinyDisk(const TinyDisk&) = delete;
+    TinyDisk& operator=(const TinyDisk&) = delete;
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+
+private:
+    std::string dir_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// For its lifetime the test process (and so every program it starts) works
+// as the user nobody, for whom file permissions hold as they do for a user
+// of the machine; root passes over them.  The machine's files are handed to
+// that user first.  Without root this does nothing: the test already runs
+// as an ordinary user.
+class AsOrdinaryUser {
+public:
+    explicit AsOrdinaryUser(const Machine& m) {
+        if (geteuid() != 0) return;
+        std::string base = machine_base(m);
+        std::error_code ec;
+        (void)!lchown(base.c_str(), nobody, nobody);
+        for (auto it = std::filesystem::recursive_directory_iterator(base, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            (void)!lchown(it->path().c_str(), nobody, nobody);
+        active_ = setegid(nobody) == 0 && seteuid(nobody) == 0;
+        if (!active_) (void)!setegid(0);
+    }
+    ~AsOrdinaryUser() {
+        if (!active_) return;
+        (void)!seteuid(0);
+        (void)!setegid(0);
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+    // False when the process is root and could not give up its rights.
+    bool ok() const { return active_ || geteuid() != 0; }
+
+private:
+    static constexpr uid_t nobody = 65534;
+    bool active_ = false;
+};
+
+// An LCD snap written into a FIFO whose pipe holds less than the image: the
+// editor cannot reach its next key before the test has run `action` and
+// then drained the image.  So the test changes the machine at a known point
+// of the key script (frees disk space, say) without any timing.  Use
+// token() in the script, call finish() after the run, then screen().
+class SnapGate {
+public:
+    SnapGate(const std::string& host_path, std::function<void()> action)
+        : path_(host_path), action_(std::move(action)) {
+        ::unlink(path_.c_str());
+        if (mkfifo(path_.c_str(), 0666) != 0) return;
+        ::chmod(path_.c_str(), 0666);
+        // Read and write: opening does not wait for the editor, and the pipe
+        // lives (with its small size) until the test closes it.
+        fd_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) return;
+        (void)fcntl(fd_, F_SETPIPE_SZ, 4096);
+        reader_ = std::thread([this] { drain(); });
+    }
+    ~SnapGate() { finish(); }
+    SnapGate(const SnapGate&) = delete;
+    SnapGate& operator=(const SnapGate&) = delete;
+
+    bool ready() const { return fd_ >= 0; }
+    std::string token() const { return " snap:" + path_ + " "; }
+    // Whether the editor reached the snap and the action ran.
+    bool reached() const { return acted_; }
+    void finish() {
+        done_ = true;
+        if (reader_.joinable()) reader_.join();
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    // The image the editor wrote, once finish() returned.
+    Screen screen() const {
+        std::string copy = path_ + ".pbm";
+        FILE* f = std::fopen(copy.c_str(), "wb");
+        if (!f) return Screen{};
+        std::fwrite(image_.data(), 1, image_.size(), f);
+        std::fclose(f);
+        return Screen::load(copy);
+    }
+
+private:
+    void drain() {
+        char buf[4096];
+        while (!done_) {
+            pollfd p = {fd_, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0) continue;
+            if (!acted_) {
+                action_();
+                acted_ = true;
+            }
+            ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n > 0) image_.append(buf, static_cast<size_t>(n));
+        }
+    }
+
+    std::string path_;
+    std::function<void()> action_;
+    int fd_ = -1;
+    std::thread reader_;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> acted_{false};
+    std::string image_;
+};
+
+// Shift-JIS bytes of JIS X 0208 code jis (first byte high).
+inline std::string jis_sjis(unsigned jis) {
+    unsigned j1 = jis >> 8, j2 = jis & 0xFF;
+    unsigned s1 = (j1 + 1) / 2 + (j1 <= 0x5E ? 0x70 : 0xB0);
+    unsigned s2 = j2 + ((j1 & 1) ? (j2 >= 0x60 ? 0x20 : 0x1F) : 0x7E);
+    return std::string{static_cast<char>(s1), static_cast<char>(s2)};
+}
+
+// What cells 0..n-1 of row r hold, as JIS codes (0 blank, -1 other ink).
+inline std::vector<int> cells(const Screen& s, int r, int n) {
+    std::vector<int> out;
+    for (int c = 0; c < n; ++c) out.push_back(s.cell_code(r, c));
+    return out;
+}
+
+// How many cursor bars the window (rows 0-5, columns 0-26) shows.
+inline int cursor_bars(const Screen& s) {
+    int n = 0;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c <= 26; ++c) n += s.cursor_at(r, c) ? 1 : 0;
+    return n;
+}
+
+}  // namespace faults

@@ -1,0 +1,77 @@
+// Folders the user may not write to, as an ordinary user sees them: the
+// temporary file of a save cannot be made there, so the save fails like a
+// save onto a read-only file, and nothing on the disk changes.
+#include "faults_e2e/faults_support.h"
+
+namespace {
+
+using namespace faults;
+
+struct FolderCase {
+    const char* what;
+    std::string document;        // as named on the command line
+    std::string locked_folder;   // made read-only: "" for the current directory
+    bool backup_lands;           // the second save writes #backup#.$$$ in the current directory
+};
+
+TEST(ReadOnlyFolder, SaveFailsAndTheBackupGoesToTheCurrentDirectory) {
+    const std::vector<FolderCase> cases = {
+        {"the document's own folder", "c:\\docs\\memo.txt", "c:\\docs", true},
+        {"the current directory, holding the document", "MEMO.TXT", "", false},
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Machine m;
+        const std::string old_text = sjis("書けない場所\r\nline two");
+        m.write(c.document, old_text);
+        const std::string folder = c.locked_folder.empty() ? m.cwd() : m.host(c.locked_folder);
+        const std::string before = listing(folder);
+        const std::string snap_first = m.root() + "/first.pbm";
+        const std::string snap_second = m.root() + "/second.pbm";
+        RunResult r;
+        {
+            AsOrdinaryUser user(m);
+            ASSERT_TRUE(user.ok());
+            ::chmod(folder.c_str(), 0555);
+            r = m.run({c.document}, "F10 \"Z\" F2 \"y\" snap:" + snap_first + " F2 \"y\" snap:" + snap_second +
+                                        (c.backup_lands ? " F3" : " F3 \"n\""));
+            ::chmod(folder.c_str(), 0755);
+        }
+        EXPECT_EQ(r.status, 0) << r.describe();
+        Screen first = Screen::load(snap_first), second = Screen::load(snap_second);
+        EXPECT_EQ(first.row(6), write_error) << first.text();
+        EXPECT_EQ(first.row(0), full_width("Z") + "書けない場所" + line_end_mark) << first.text();
+        EXPECT_EQ(m.read(c.document), old_text);
+        EXPECT_EQ(listing(folder), before);
+        if (c.backup_lands) {
+            // The backup save succeeded: the status row is cleared, and F3
+            // quit without asking.
+            EXPECT_EQ(second.row(6), "") << second.text();
+            EXPECT_EQ(m.read("#backup#.$$$"), "Z" + old_text);
+        } else {
+            EXPECT_EQ(second.row(6), write_error) << second.text();
+            EXPECT_FALSE(m.exists("#backup#.$$$"));
+        }
+    }
+}
+
+// A new document in a read-only current directory: no file appears, and the
+// text stays on the screen.
+TEST(ReadOnlyFolder, NewDocumentInAReadOnlyDirectory) {
+    Machine m;
+    const std::string snap_failed = m.root() + "/failed.pbm";
+    RunResult r;
+    {
+        AsOrdinaryUser user(m);
+        ASSERT_TRUE(user.ok());
+        ::chmod(m.cwd().c_str(), 0555);
+        r = m.run({"NEW.TXT"}, "F10 \"abc\" F3 \"y\" snap:" + snap_failed + " F3 \"n\"");
+        ::chmod(m.cwd().c_str(), 0755);
+    }
+    EXPECT_EQ(r.status, 0) << r.describe();
+    EXPECT_EQ(Screen::load(snap_failed).row(6), write_error);
+    EXPECT_EQ(Screen::load(snap_failed).row(0), full_width("abc") + line_end_mark);
+    EXPECT_EQ(listing(m.cwd()), "");
+}
+
+}  // namespace
