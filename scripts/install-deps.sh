@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-misaki skkdic skkdic-extra
   libsdl2-dev libtermkey-dev
-  xvfb xauth xdotool tmux
+  xvfb xauth xdotool x11-apps tmux
   clang libclang-rt-14-dev
 )
 

@@ -27,11 +27,15 @@
 
 namespace {
 
-// Alternate screen, cursor hidden, then the keyboard asked to tell Ctrl+I
-// from Tab: xterm's modifyOtherKeys and the kitty protocol's first level
-// (terminals that know neither ignore both).
-const char enter_sequence[] = "\x1b[?1049h\x1b[?25l\x1b[>4;2m\x1b[>1u";
-const char leave_sequence[] = "\x1b[<u\x1b[>4;0m\x1b[0m\x1b[?25h\x1b[?1049l";
+// Alternate screen and cursor hidden, then the keyboard asked to tell
+// Ctrl+I from Tab: xterm's modifyOtherKeys and the kitty protocol's first
+// level (terminals that know neither ignore both; the Linux console is not
+// asked, older kernels misread the requests).
+const char enter_sequence[] = "\x1b[?1049h\x1b[?25l";
+const char leave_sequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+const char keys_on_sequence[] = "\x1b[>4;2m\x1b[>1u";
+const char keys_off_sequence[] = "\x1b[<u\x1b[>4;0m";
+bool ask_for_keys = true;
 
 int tty = -1;
 struct termios saved_modes;
@@ -127,16 +131,22 @@ void release_stdout() {
     kept_output = -1;
 }
 
+void enter_screen() {
+    write_all(tty, enter_sequence, sizeof enter_sequence - 1);
+    if (ask_for_keys) write_all(tty, keys_on_sequence, sizeof keys_on_sequence - 1);
+}
+
 void show_screen() {
     if (screen_shown) return;
     keep_stdout();
-    write_all(tty, enter_sequence, sizeof enter_sequence - 1);
+    enter_screen();
     screen_shown = true;
     redraw();
 }
 
 void hide_screen() {
     if (!screen_shown) return;
+    if (ask_for_keys) write_all(tty, keys_off_sequence, sizeof keys_off_sequence - 1);
     write_all(tty, leave_sequence, sizeof leave_sequence - 1);
     screen_shown = false;
 }
@@ -152,6 +162,7 @@ void terminal_stop() {
 bool terminal_start() {
     const char* term = std::getenv("TERM");
     if (!term || !*term || std::strcmp(term, "dumb") == 0) return false;
+    ask_for_keys = std::strncmp(term, "linux", 5) != 0;
     tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) return false;
     decoder = new TerminalKeyDecoder(term);
@@ -183,7 +194,7 @@ void serve_signals() {
     if (continued) {
         continued = 0;
         raw_mode();
-        if (screen_shown) write_all(tty, enter_sequence, sizeof enter_sequence - 1);
+        if (screen_shown) enter_screen();
         resized = 1;
     }
     if (resized) {
