@@ -108,6 +108,11 @@ Screen lcd_in(const Picture& pic, std::string& why) {
     return Screen::from_lcd(bytes.data());
 }
 
+std::vector<Step> keys_with_alt_entry(std::vector<Step> keys) {
+    keys.push_back({"key:00:B1", {}, {}, 1});
+    return keys;
+}
+
 }  // namespace
 
 TEST(WindowEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
@@ -131,7 +136,7 @@ TEST(WindowEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
 
     std::string window;
     ASSERT_TRUE(eventually([&] {
-        window = xdotool(x.display(), {"search", "--name", "^mibr$"});
+        window = xdotool(x.display(), {"search", "--onlyvisible", "--name", "^mibr$"});
         return !window.empty() && std::isdigit(static_cast<unsigned char>(window[0]));
     })) << slurp(m.host("window.out"));
     window = window.substr(0, window.find('\n'));
@@ -158,6 +163,24 @@ TEST(WindowEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
         return same_image(shown, expected);
     });
     EXPECT_TRUE(same) << why << "\nexpected:\n" << expected.text() << "shown:\n" << shown.text();
+
+    // Alt held with 1 7 7 on the keypad types the byte B1h, a half-width
+    // katakana, as the key script's key:00:B1 does.
+    Machine m2;
+    Screen expected_alt = expected_screen(m2, "DOC.TXT", keys_with_alt_entry(keys));
+    ASSERT_FALSE(same_image(expected_alt, expected)) << expected_alt.text();
+    xdotool(x.display(), {"keydown", "Alt_L"});
+    xdotool(x.display(), {"key", "KP_1", "KP_7", "KP_7"});
+    xdotool(x.display(), {"keyup", "Alt_L"});
+    ++typed;
+    ASSERT_TRUE(eventually([&] { return keys_read(trace) >= typed; }));
+    same = eventually([&] {
+        output_of("DISPLAY=" + x.display() + " xwd -silent -id " + window + " -out " + shell_quoted(shot));
+        shown = lcd_in(load_xwd(shot), why);
+        return same_image(shown, expected_alt);
+    });
+    EXPECT_TRUE(same) << why << "\nexpected:\n" << expected_alt.text() << "shown:\n" << shown.text();
+    EXPECT_EQ(keys_read(trace), typed);
 
     // F3 asks about the changes; n quits without saving.
     xdotool(x.display(), {"key", "F3"});
