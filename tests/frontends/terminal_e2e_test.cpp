@@ -117,6 +117,14 @@ TEST_F(TerminalEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
     EXPECT_FALSE(m.exists("DOC.TXT"));
 }
 
+TEST_F(TerminalEndToEnd, StartUpFailureLeavesTheTerminalAsItWas) {
+    // No document named: the usage message, printed in text mode.
+    Tmux t(pane_command(m, ""), 130, 40);
+    expect_terminal_restored(t);
+    EXPECT_TRUE(has(t.capture(), "USAGE: mibr 'filename to open/create'")) << t.capture();
+    EXPECT_FALSE(traced(trace(), "mode 5"));
+}
+
 TEST_F(TerminalEndToEnd, MessagesOfTextModeStayReadable) {
     // A directory as the document: graphics mode is entered, then left
     // again before the message.

@@ -59,8 +59,16 @@ void paint() {
     SDL_UpdateWindowSurface(window);
 }
 
+// The largest factor at which the window fits on the screen it opens on.
+int largest_scale(int display) {
+    SDL_Rect bounds;
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &bounds) != 0) return 1 << 10;
+    return window_scale_to_fit(bounds.w, bounds.h);
+}
+
 void open_window() {
     if (window || !video_started) return;
+    if (scale > largest_scale(0)) scale = largest_scale(0);
     window = SDL_CreateWindow("mibr", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               lcd_width * scale, lcd_height * scale, SDL_WINDOW_RESIZABLE);
     if (!window) {
@@ -90,13 +98,8 @@ void resized(int w, int h) {
     Uint32 flags = SDL_GetWindowFlags(window);
     if (!(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
         int f = window_scale_after_resize(lcd_width * scale, lcd_height * scale, w, h);
-        SDL_Rect bounds;
-        int display = SDL_GetWindowDisplayIndex(window);
-        if (display >= 0 && SDL_GetDisplayUsableBounds(display, &bounds) == 0) {
-            int most = window_scale_to_fit(bounds.w, bounds.h);
-            if (f > most) f = most;
-        }
-        scale = f;
+        int most = largest_scale(SDL_GetWindowDisplayIndex(window));
+        scale = f < most ? f : most;
         SDL_SetWindowSize(window, lcd_width * scale, lcd_height * scale);
     }
     paint();
