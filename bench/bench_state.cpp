@@ -123,3 +123,13 @@ std::string many_lines_document() {
     for (int i = 0; i < 1025; ++i) doc += "a\r\n";
     return doc;
 }
+
+std::string numbered_document() {
+    std::string doc;
+    char line[32];
+    for (int i = 0; i < 600; ++i) {
+        std::snprintf(line, sizeof line, "line %04d of the text\r\n", i);
+        doc += line;
+    }
+    return doc;
+}

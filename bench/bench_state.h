@@ -27,3 +27,6 @@ int bench_rows_drawn();
 // and one of 1025 display lines.
 std::string full_document();
 std::string many_lines_document();
+// 600 short lines that differ from each other, so that a scroll changes
+// what every row shows.
+std::string numbered_document();
