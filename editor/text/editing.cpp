@@ -182,10 +182,19 @@ void clip_line(int16_t copy_only) {
     if (copy_only == 1 || length == 0) return;
     memmove(b.text + span_start, b.text + span_end, b.text_length - span_end);
     b.text_length = static_cast<uint16_t>(b.text_length - length);
-    LineTable.laid_through = ViewState.top_line;
     EditorFlags.modified = 1;
-    layout_through(static_cast<int16_t>(ViewState.top_line + text_rows + 1));
+    // Laid out again from the line above the window: like the cursor's line,
+    // it can take what followed the cut when it ended at a TAB that did not
+    // fit.
+    ViewStateRecord& v = ViewState;
+    LineTable.laid_through = v.top_line > 0 ? static_cast<int16_t>(v.top_line - 1) : 0;
+    layout_through(static_cast<int16_t>(v.top_line + text_rows + 1));
     follow_absorbed_cursor(span_start);
+    if (v.cursor_line < v.top_line) {
+        v.top_line = v.cursor_line;
+        redraw_window(redraw_all);
+        return;
+    }
     redraw_window(redraw_from_cursor);
 }
 

@@ -225,6 +225,20 @@ TEST_F(EditingTest, CutTheLastLineAfterALineEndedByATab) {
     EXPECT_EQ(closing(), "\r\n");
 }
 
+// The line above the window ended at a TAB that did not fit; cutting the
+// line that began with it lets that line take what followed.
+TEST_F(EditingTest, CutOnTheTopRowAfterALineEndedByATab) {
+    load(repeat("L\r\n", 5) + std::string(24, 'a') + "\tb\r\ncd\r\nend");
+    put_cursor(6, 6, 1);
+    clip_line(0);
+    EXPECT_EQ(doc(), repeat("L\r\n", 5) + std::string(24, 'a') + "cd\r\nend");
+    EXPECT_EQ(ViewState.top_line, 5);
+    EXPECT_EQ(ViewState.cursor_line, 5);
+    EXPECT_EQ(ViewState.cursor_col, 24);
+    EXPECT_EQ(TextBuffer.text[ViewState.cursor_byte], 'c');
+    expect_table_matches_text();
+}
+
 TEST_F(EditingTest, DeleteOnTheClosingCrDoesNothing) {
     load("ab\r\n");
     put_cursor(0, 1, 0);
