@@ -188,11 +188,23 @@ inline std::vector<int> cells(const Screen& s, int r, int n) {
     return out;
 }
 
-// How many cursor bars the window (rows 0-5, columns 0-26) shows.
+// The video mode the run set last ("mode 3", "mode 5"), from its trace.
+inline std::string last_mode(const RunResult& r) {
+    for (auto it = r.trace.rbegin(); it != r.trace.rend(); ++it)
+        if (it->rfind("mode ", 0) == 0) return *it;
+    return "";
+}
+
+// How many cursor bars the window shows: rows 0-5, columns 0-26 (column 26
+// is the place after the last cell of a full row).
 inline int cursor_bars(const Screen& s) {
     int n = 0;
     for (int r = 0; r < 6; ++r)
-        for (int c = 0; c <= 26; ++c) n += s.cursor_at(r, c) ? 1 : 0;
+        for (int c = 0; c <= 26; ++c) {
+            bool bar = true;
+            for (int y = 9 * r; y < 9 * r + 9 && bar; ++y) bar = s.pixel(2 + 9 * c, y) != 0;
+            n += bar ? 1 : 0;
+        }
     return n;
 }
 
