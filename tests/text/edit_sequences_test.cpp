@@ -48,8 +48,10 @@ TEST_F(EditSequenceTest, MixedOperationsKeepEverythingSound) {
         std::string(24, 'a') + "\tb\r\n" + std::string(25, 'c') + "\t\x82\xa0",
         "one\r\ntwo\r\n\r\nthree\rfour\n" + std::string(60, 'w') + "\x82",
         repeat("\t\x82\xa0z\r\n", 30),
+        repeat("x\r\n", 1100),
+        repeat("\t", 3000) + "\x82",
     };
-    for (unsigned seed = 1; seed <= 30; ++seed) {
+    for (unsigned seed = 1; seed <= 36; ++seed) {
         std::mt19937 rng(seed);
         reset_text_state();
         load(starts[seed % starts.size()]);
@@ -79,7 +81,7 @@ TEST_F(EditSequenceTest, MixedOperationsKeepEverythingSound) {
             }
             expect_sound_state(what);
             if (HasFatalFailure()) return;
-            ASSERT_LT(TextBuffer.text_length, 12000) << "keep clear of the limit";
+            ASSERT_LT(TextBuffer.text_length, 15900) << "keep clear of the limit";
         }
     }
 }
