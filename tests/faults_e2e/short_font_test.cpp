@@ -109,3 +109,29 @@ TEST(ShortFont, FolderInsteadOfAFontIsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The font file is cut short while the editor has it open: the level-2
+// kanji it no longer holds are left blank when drawn again, the rest is
+// drawn from memory as before.
+TEST(ShortFont, FontCutShortWhileOpen) {
+    Machine m;
+    const std::string doc = document();
+    m.write("MEMO.TXT", doc);
+    SnapGate gate(m.root() + "/opened.fifo", [&] {
+        std::filesystem::resize_file(m.host("c:\\font\\elisa100.fnt"), ram_font_bytes);
+    });
+    ASSERT_TRUE(gate.ready());
+    const std::string redrawn = m.root() + "/redrawn.pbm";
+    RunResult r = m.run({"MEMO.TXT"}, gate.token() + "PgDn PgUp Ctrl+E Ctrl+T snap:" + redrawn + " F2 \"y\" F3");
+    gate.finish();
+    EXPECT_EQ(r.status, 0) << r.describe();
+    ASSERT_TRUE(gate.reached());
+    const int n = static_cast<int>(row0.size());
+    EXPECT_EQ(cells(gate.screen(), 0, n), expected_row0(55024));
+    EXPECT_EQ(cells(Screen::load(redrawn), 0, n), expected_row0(ram_font_bytes)) << Screen::load(redrawn).text();
+    EXPECT_EQ(m.read("MEMO.TXT"), doc);
+}
+
+}  // namespace
