@@ -61,6 +61,7 @@ PassEnd relayout_after_change(int32_t d) {
     layout_through(static_cast<int16_t>(v.top_line + text_rows + 1));
     return result;
 }
+
 // A display line that ended because a TAB did not fit can take more
 // characters once the TAB moves or goes (a change at column 0 of the line
 // after it): the cursor's line then no longer starts at the cursor's byte,
