@@ -101,4 +101,16 @@ TEST_F(Learning, CandidateNotStandingAsAWholeFieldChangesNothing) {
     EXPECT_EQ(dic_on_disk(), d.dic);
 }
 
+TEST_F(Learning, NothingIsWrittenWhenTheWindowNoLongerHoldsTheLineAtItsPlace) {
+    Dictionary d = open_lines({"かき /柿/牡蠣/", "かく /A/B/C/"});
+    EditorFlags.learning = 1;
+    std::string r = sjis("かく");
+    ASSERT_NE(get_candidate(r.c_str(), first_candidate), nullptr);
+    // A read since then moved line_pos to another line.
+    WindowState.line_pos = 0;
+    learn_candidate("B");
+    EXPECT_EQ(window(), d.dic);
+    EXPECT_EQ(dic_on_disk(), d.dic);
+}
+
 }  // namespace
