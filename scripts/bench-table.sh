@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs the key benchmarks and prints them as the Markdown table of README.md:
+# each key's time beside its floor, measured in the same run, and the LCD
+# refreshes and rows it draws.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${MIBR_BUILD_DIR:-build}
+cmake -S . -B "$build" >/dev/null
+cmake --build "$build" -j "$(nproc)" --target bench_keys >/dev/null
+"$build/bench/bench_keys" --benchmark_format=json --benchmark_min_time="${BENCH_MIN_TIME:-0.2}" 2>/dev/null |
+python3 -c '
+import json, sys
+runs = json.load(sys.stdin)["benchmarks"]
+print("| key | document | time (µs) | floor (µs) | ratio | refreshes | rows drawn |")
+print("|---|---|---:|---:|---:|---:|---:|")
+for r in runs:
+    name = r["name"]
+    key, _, doc = name.partition("_")
+    doc = {"full": "15998 bytes", "lines": "1025 lines"}.get(doc, "")
+    t = r["real_time"] / 1000.0
+    floor = r.get("floor_ns")
+    cells = [key, doc, "%.1f" % t]
+    cells.append("%.2f" % (floor / 1000.0) if floor else "")
+    cells.append("%.0f" % (t * 1000.0 / floor) if floor else "")
+    cells.append("%g" % r["refreshes"] if "refreshes" in r else "")
+    cells.append("%g" % r["rows_drawn"] if "rows_drawn" in r else "")
+    extra = [k + " " + ("%g" % r[k]) for k in ("bytes_per_key", "full_repaint_bytes", "candidates", "keys", "line_bytes") if k in r]
+    if extra: cells[1] = (cells[1] + " " if cells[1] else "") + ", ".join(extra)
+    print("| " + " | ".join(cells) + " |")
+'
