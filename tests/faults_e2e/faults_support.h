@@ -7,16 +7,20 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,38 +77,71 @@ private:
     std::string why_;
 };
 
-// For its lifetime the test process (and so every program it starts) works
-// as the user nobody, for whom file permissions hold as they do for a user
-// of the machine; root passes over them.  The machine's files are handed to
-// that user first.  Without root this does nothing: the test already runs
-// as an ordinary user.
-class AsOrdinaryUser {
-public:
-    explicit AsOrdinaryUser(const Machine& m) {
-        if (geteuid() != 0) return;
-        std::string base = machine_base(m);
-        std::error_code ec;
-        (void)!lchown(base.c_str(), nobody, nobody);
-        for (auto it = std::filesystem::recursive_directory_iterator(base, ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            (void)!lchown(it->path().c_str(), nobody, nobody);
-        active_ = setegid(nobody) == 0 && seteuid(nobody) == 0;
-        if (!active_) (void)!setegid(0);
-    }
-    ~AsOrdinaryUser() {
-        if (!active_) return;
-        (void)!seteuid(0);
-        (void)!setegid(0);
-    }
-    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
-    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
-    // False when the process is root and could not give up its rights.
-    bool ok() const { return active_ || geteuid() != 0; }
-
-private:
-    static constexpr uid_t nobody = 65534;
-    bool active_ = false;
+// What a run as an ordinary user gives back: its exit status and the
+// description of RunResult::describe.
+struct UserRun {
+    int status = -1;
+    std::string describe;
 };
+
+// Runs mibr as the user nobody, for whom file permissions hold as they do
+// for a user of the machine (root passes over them).  The machine's files
+// are handed to that user first, and the run is made from a forked copy of
+// the test that gives up root for good: a program whose user ids differ
+// cannot read its own environment through /proc, which sanitizers need.
+// Without root the run is made as it is: the test is an ordinary user.
+inline UserRun run_as_ordinary_user(const Machine& m, const std::vector<std::string>& args,
+                                    const std::string& keys) {
+    UserRun u;
+    if (geteuid() != 0) {
+        RunResult r = m.run(args, keys);
+        u.status = r.status;
+        u.describe = r.describe();
+        return u;
+    }
+    constexpr uid_t nobody = 65534;
+    std::string base = machine_base(m);
+    std::error_code ec;
+    (void)!lchown(base.c_str(), nobody, nobody);
+    for (auto it = std::filesystem::recursive_directory_iterator(base, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        (void)!lchown(it->path().c_str(), nobody, nobody);
+
+    int out[2];
+    if (pipe(out) != 0) {
+        u.describe = "no pipe";
+        return u;
+    }
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(out[0]);
+        std::string report = "-1\ncannot become nobody\n";
+        if (setgroups(0, nullptr) == 0 && setresgid(nobody, nobody, nobody) == 0 &&
+            setresuid(nobody, nobody, nobody) == 0) {
+            RunResult r = m.run(args, keys);
+            report = std::to_string(r.status) + "\n" + r.describe();
+        }
+        (void)!::write(out[1], report.data(), report.size());
+        _exit(0);
+    }
+    close(out[1]);
+    std::string report;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(out[0], buf, sizeof buf)) > 0) report.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    int st = 0;
+    if (pid > 0) waitpid(pid, &st, 0);
+    size_t nl = report.find('\n');
+    if (nl == std::string::npos) {
+        u.describe = "the run as nobody gave no report";
+        return u;
+    }
+    u.status = std::atoi(report.substr(0, nl).c_str());
+    u.describe = report.substr(nl + 1);
+    return u;
+}
 
 // An LCD snap written into a FIFO whose pipe holds less than the image: the
 // editor cannot reach its next key before the test has run `action` and

@@ -51,6 +51,8 @@ std::vector<Document> documents() {
         {"a lead byte before a LF", "ab\x82\ncd"},
         {"a lead byte before a TAB and a NUL", std::string("\x82\t\x82\0z", 5)},
         {"lead bytes only", filled("\x82", 61)},
+        {"TABs only", std::string(70, '\t')},
+        {"TABs in the last cells of rows", std::string(24, 'a') + "\t" + std::string(25, 'b') + "\t\t" + sjis("字") + "\t\r\n\t"},
         {"a double-byte character that does not fit the row", std::string(25, 'a') + sjis("漢字")},
         {"everything on one long line", mixed()},
         {"16000 bytes of everything", filled(mixed() + "\r\n", 16000)},

@@ -28,16 +28,12 @@ TEST(ReadOnlyFolder, SaveFailsAndTheBackupGoesToTheCurrentDirectory) {
         const std::string before = listing(folder);
         const std::string snap_first = m.root() + "/first.pbm";
         const std::string snap_second = m.root() + "/second.pbm";
-        RunResult r;
-        {
-            AsOrdinaryUser user(m);
-            ASSERT_TRUE(user.ok());
-            ::chmod(folder.c_str(), 0555);
-            r = m.run({c.document}, "F10 \"Z\" F2 \"y\" snap:" + snap_first + " F2 \"y\" snap:" + snap_second +
-                                        (c.backup_lands ? " F3" : " F3 \"n\""));
-            ::chmod(folder.c_str(), 0755);
-        }
-        EXPECT_EQ(r.status, 0) << r.describe();
+        ::chmod(folder.c_str(), 0555);
+        UserRun r = run_as_ordinary_user(m, {c.document},
+                                         "F10 \"Z\" F2 \"y\" snap:" + snap_first + " F2 \"y\" snap:" + snap_second +
+                                             (c.backup_lands ? " F3" : " F3 \"n\""));
+        ::chmod(folder.c_str(), 0755);
+        EXPECT_EQ(r.status, 0) << r.describe;
         Screen first = Screen::load(snap_first), second = Screen::load(snap_second);
         EXPECT_EQ(first.row(6), write_error) << first.text();
         EXPECT_EQ(first.row(0), full_width("Z") + "書けない場所" + line_end_mark) << first.text();
@@ -60,15 +56,10 @@ TEST(ReadOnlyFolder, SaveFailsAndTheBackupGoesToTheCurrentDirectory) {
 TEST(ReadOnlyFolder, NewDocumentInAReadOnlyDirectory) {
     Machine m;
     const std::string snap_failed = m.root() + "/failed.pbm";
-    RunResult r;
-    {
-        AsOrdinaryUser user(m);
-        ASSERT_TRUE(user.ok());
-        ::chmod(m.cwd().c_str(), 0555);
-        r = m.run({"NEW.TXT"}, "F10 \"abc\" F3 \"y\" snap:" + snap_failed + " F3 \"n\"");
-        ::chmod(m.cwd().c_str(), 0755);
-    }
-    EXPECT_EQ(r.status, 0) << r.describe();
+    ::chmod(m.cwd().c_str(), 0555);
+    UserRun r = run_as_ordinary_user(m, {"NEW.TXT"}, "F10 \"abc\" F3 \"y\" snap:" + snap_failed + " F3 \"n\"");
+    ::chmod(m.cwd().c_str(), 0755);
+    EXPECT_EQ(r.status, 0) << r.describe;
     EXPECT_EQ(Screen::load(snap_failed).row(6), write_error);
     EXPECT_EQ(Screen::load(snap_failed).row(0), full_width("abc") + line_end_mark);
     EXPECT_EQ(listing(m.cwd()), "");
