@@ -1,6 +1,7 @@
-// Folders the user may not write to, as an ordinary user sees them: the
-// temporary file of a save cannot be made there, so the save fails like a
-// save onto a read-only file, and nothing on the disk changes.
+// Folders and files the user may not write to or read, as an ordinary user
+// meets them: the temporary file of a save cannot be made in a read-only
+// folder, so the save fails like a save onto a read-only file, and nothing
+// on the disk changes.
 #include "faults_e2e/faults_support.h"
 
 namespace {
@@ -63,6 +64,40 @@ TEST(ReadOnlyFolder, NewDocumentInAReadOnlyDirectory) {
     EXPECT_EQ(Screen::load(snap_failed).row(6), write_error);
     EXPECT_EQ(Screen::load(snap_failed).row(0), full_width("abc") + line_end_mark);
     EXPECT_EQ(listing(m.cwd()), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Documents the user may not read: a file without read permission exists
+// but cannot be opened, so the editor says so in text mode and ends; a file
+// in a folder the user may not search cannot even be seen, so it is a new
+// document saved in the current directory, and the hidden file stays as it
+// was.
+TEST(ReadOnlyFolder, DocumentsTheUserMayNotRead) {
+    {
+        Machine m;
+        m.write("SECRET.TXT", "hidden");
+        ::chmod(m.host("SECRET.TXT").c_str(), 0200);
+        UserRun r = run_as_ordinary_user(m, {"SECRET.TXT"}, "F10 \"x\" F3 \"y\"");
+        EXPECT_EQ(r.status, 0) << r.describe;
+        EXPECT_NE(r.describe.find("stdout: [\nIllegal filename [SECRET.TXT]\n\n]"), std::string::npos) << r.describe;
+        ::chmod(m.host("SECRET.TXT").c_str(), 0644);
+        EXPECT_EQ(m.read("SECRET.TXT"), "hidden");
+    }
+    {
+        Machine m;
+        m.write("c:\\locked\\memo.txt", "hidden");
+        ::chmod(m.host("c:\\locked").c_str(), 0600);
+        const std::string snap_new = m.root() + "/new.pbm";
+        UserRun r = run_as_ordinary_user(m, {"c:\\locked\\memo.txt"}, "snap:" + snap_new + " F10 \"x\" F3 \"y\"");
+        ::chmod(m.host("c:\\locked").c_str(), 0755);
+        EXPECT_EQ(r.status, 0) << r.describe;
+        EXPECT_EQ(Screen::load(snap_new).row(6), "【" + full_width("memo.txt") + "】新規ファイル∥学ＯＦＦ");
+        EXPECT_EQ(m.read("c:\\locked\\memo.txt"), "hidden");
+        EXPECT_EQ(m.read("memo.txt"), "x");
+    }
 }
 
 }  // namespace
