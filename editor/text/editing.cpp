@@ -84,10 +84,26 @@ void follow_absorbed_cursor(uint16_t at) {
 }
 }  // namespace
 
+// Whether the character just before offset at (the cursor) is a lone lead
+// byte: the last byte of a document cut inside a double-byte character.
+static bool follows_lone_lead(uint16_t at) {
+    if (at == 0 || !is_lone_lead(static_cast<uint16_t>(at - 1))) return false;
+    uint16_t p = LineTable.line_start[ViewState.cursor_line];
+    uint16_t last = p;
+    while (p < at) {
+        last = p;
+        p = static_cast<uint16_t>(p + char_bytes_at(p));
+    }
+    return last == at - 1;
+}
+
 void insert_text(const char* s) {
+    insert_bytes(reinterpret_cast<const uint8_t*>(s), strlen(s));
+}
+
+void insert_bytes(const uint8_t* s, size_t n) {
     TextBufferRecord& b = TextBuffer;
     ViewStateRecord& v = ViewState;
-    size_t n = strlen(s);
     // Wide arithmetic: the sum cannot wrap whatever the string's length.
     if (n > text_limit || static_cast<size_t>(b.text_length - 2) + n > text_limit) {
         limit_message();
@@ -95,12 +111,17 @@ void insert_text(const char* s) {
     }
     hide_cursor();
     uint16_t at = v.cursor_byte;
+    // Text typed after a lone lead byte gives it a partner, as Shift-JIS
+    // does: the cell left of the cursor then shows another character, which
+    // the drawing from the cursor would leave half blanked.
+    const bool pairs_lone_lead = follows_lone_lead(at);
     memmove(b.text + at + n, b.text + at, b.text_length - at);
     memcpy(b.text + at, s, n);
     b.text_length = static_cast<uint16_t>(b.text_length + n);
     EditorFlags.modified = 1;
 
     relayout_after_change(static_cast<int32_t>(n));
+    if (pairs_lone_lead && v.cursor_col != 0) redraw_window(redraw_from_cursor);
 
     if (v.cursor_col == 0) {
         if (v.cursor_line == v.top_line) {
@@ -113,7 +134,7 @@ void insert_text(const char* s) {
         }
         follow_absorbed_cursor(at);
     }
-    v.cursor_col = static_cast<int16_t>(v.cursor_col + count_chars(s));
+    v.cursor_col = static_cast<int16_t>(v.cursor_col + count_chars_in(s, static_cast<uint16_t>(n)));
     if (v.cursor_col >= LineTable.line_chars[v.cursor_line]) {
         v.cursor_col = static_cast<int16_t>(v.cursor_col - LineTable.line_chars[v.cursor_line]);
         cursor_down();
@@ -202,5 +223,7 @@ void clip_line(int16_t copy_only) {
 void paste_line() {
     if (LineClipboard.clip_length == 0) return;
     line_home();
-    insert_text(reinterpret_cast<const char*>(LineClipboard.clip_bytes));
+    // The clipboard's length, not its NUL, says what was copied: a line
+    // holding a NUL byte comes back whole.
+    insert_bytes(LineClipboard.clip_bytes, LineClipboard.clip_length);
 }

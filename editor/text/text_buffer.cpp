@@ -3,6 +3,8 @@
 
 #include "display/char_codes.h"
 
+#include <cstring>
+
 TextBufferRecord TextBuffer;
 LineTableRecord LineTable;
 ViewStateRecord ViewState = {0, 0, 0, 0, 0, 0, 0, 1};
@@ -101,15 +103,19 @@ void set_text_length(uint16_t n) {
 void clear_text() { set_text_length(0); }
 
 uint16_t count_chars(const char* s) {
-    const uint8_t* b = reinterpret_cast<const uint8_t*>(s);
+    return count_chars_in(reinterpret_cast<const uint8_t*>(s), static_cast<uint16_t>(strlen(s)));
+}
+
+uint16_t count_chars_in(const uint8_t* b, uint16_t n) {
     uint16_t count = 0;
-    while (*b != 0) {
-        if (is_sjis_lead(*b) && b[1] != 0) {
-            b += 2;
-        } else if (*b == cr && b[1] == lf) {
-            b += 2;
+    uint16_t i = 0;
+    while (i < n) {
+        if (is_sjis_lead(b[i]) && i + 1 < n) {
+            i = static_cast<uint16_t>(i + 2);
+        } else if (b[i] == cr && i + 1 < n && b[i + 1] == lf) {
+            i = static_cast<uint16_t>(i + 2);
         } else {
-            ++b;
+            ++i;
         }
         ++count;
     }

@@ -71,6 +71,8 @@ void layout_through(int16_t end);
 void set_text_length(uint16_t n);
 void clear_text();
 uint16_t count_chars(const char* s);
+// The same over n bytes, NUL bytes counted as characters.
+uint16_t count_chars_in(const uint8_t* s, uint16_t n);
 int16_t locate_cursor();
 void place_cursor();
 void set_cursor(int16_t col, int16_t line);

@@ -53,7 +53,9 @@ TEST(ConversionHandoff, KeysThatEndTheConversion) {
         Converted r = type_with_dictionary(c.keys);
         EXPECT_EQ(r.run.status, 0) << r.run.err;
         EXPECT_EQ(r.saved, sjis(c.saved)) << utf8(r.saved);
-        if (c.keys.find("SNAP") != std::string::npos) EXPECT_EQ(r.status, c.status);
+        if (c.keys.find("SNAP") != std::string::npos) {
+            EXPECT_EQ(r.status, c.status);
+        }
     }
 }
 

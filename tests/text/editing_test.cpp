@@ -350,13 +350,16 @@ TEST_F(EditingTest, CopyOnRowFiveLeavesTheWindowScrolled) {
     EXPECT_EQ(ViewState.cursor_col, 0);
 }
 
-TEST_F(EditingTest, PasteStopsAtANulByte) {
+// The clipboard's length says what was copied, so a NUL byte in a line
+// does not cut the paste short.
+TEST_F(EditingTest, PasteKeepsANulByte) {
     load("xy");
     memcpy(LineClipboard.clip_bytes, "ab\0cd", 6);
     LineClipboard.clip_length = 5;
     put_cursor(0, 0, 1);
     paste_line();
-    EXPECT_EQ(doc(), "abxy");
+    EXPECT_EQ(doc(), std::string("ab\0cdxy", 7));
+    EXPECT_EQ(ViewState.cursor_col, 5);
 }
 
 TEST_F(EditingTest, PasteObeysTheLimit) {
