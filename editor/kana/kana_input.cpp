@@ -193,7 +193,13 @@ void kana_input(uint8_t first) {
                     // The conversion inserted its text; r begins the next
                     // composition.
                     start_afresh(in);
-                    if (!is_printable(r)) return;
+                    if (!is_printable(r)) {
+                        // A byte beyond ASCII begins no composition: the
+                        // line closes, without the committed text left
+                        // showing as if it were still waiting.
+                        blank_status_row();
+                        return;
+                    }
                     add_typed_char(in, r);
                 } else if (r == key_esc) {
                     show_composition(line.kana_text);

@@ -47,6 +47,10 @@ TEST(ConversionHandoff, KeysThatEndTheConversion) {
         {"Backspace goes back and takes the last piece", "\"kana\" Space BS SNAP Enter", "か", "か＿"},
         {"a reading the dictionary lacks stays kana", "\"kaki\" Space \"ku\" Enter", "かきく", ""},
         {"a function key leaves the composition going", "\"kana\" Space F5 \"i\" Enter", "かない", ""},
+        // Alt+keypad bytes beyond ASCII begin no composition: the line closes
+        // and no waiting composition stays on the status row.
+        {"a byte beyond ASCII commits and closes the line", "\"kana\" Space key:00:B1 SNAP \"i\" Enter",
+         "仮名い", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
