@@ -61,16 +61,7 @@ protected:
 };
 
 // ASCII as the row drawer shows it, widened, in UTF-8.
-inline std::string wide_ascii(const std::string& ascii) {
-    std::string out;
-    for (unsigned char c : ascii) {
-        unsigned code = c == ' ' ? 0x3000 : 0xFF01 + (c - 0x21);
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return out;
-}
+inline std::string wide_ascii(const std::string& ascii) { return full_width(ascii); }
 
 inline std::string repeat(const std::string& s, int n) {
     std::string out;
