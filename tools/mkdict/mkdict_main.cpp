@@ -14,6 +14,7 @@
 #include "dict_builder.h"
 #include "dict_check.h"
 #include "skk_source.h"
+#include "write_whole.h"
 
 namespace fs = std::filesystem;
 
@@ -38,19 +39,6 @@ bool read_whole(const std::string& path, std::string& bytes) {
     if (!f) return false;
     bytes.assign(std::istreambuf_iterator<char>(f), {});
     return !f.bad();
-}
-
-// Writes through a temporary file, so that a failure leaves no half file.
-bool write_whole(const fs::path& path, const std::string& bytes) {
-    fs::path tmp = path;
-    tmp += ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
-    return ok;
 }
 
 // The first character of a stretch, readable on a UTF-8 terminal.
@@ -148,7 +136,8 @@ int build(const std::string& out_dir, std::vector<std::string> paths) {
     std::error_code ec;
     fs::create_directories(out_dir, ec);
     fs::path dir(out_dir);
-    if (!write_whole(dir / "jisyo.dic", d.dic) || !write_whole(dir / "jisyo.idx", d.idx)) {
+    if (!write_whole((dir / "jisyo.dic").string(), d.dic.data(), d.dic.size()) ||
+        !write_whole((dir / "jisyo.idx").string(), d.idx.data(), d.idx.size())) {
         std::fprintf(stderr, "mkdict: cannot write %s/jisyo.dic and jisyo.idx\n", out_dir.c_str());
         return 1;
     }

@@ -8,6 +8,7 @@
 #include "../common/jis_x0208.h"
 #include "glyph_source.h"
 #include "jis_unicode.h"
+#include "write_whole.h"
 
 namespace {
 
@@ -16,17 +17,6 @@ const char* const default_font = "/usr/share/fonts/truetype/misaki/misaki_gothic
 int usage() {
     std::fprintf(stderr, "usage: mkfont OUT [FONT]\n  FONT defaults to %s\n", default_font);
     return 2;
-}
-
-bool write_file(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(tmp.c_str());
-    return ok;
 }
 
 }  // namespace
@@ -80,7 +70,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkfont: %d glyphs do not fit 8x8 pixels; nothing written\n", errors);
         return 1;
     }
-    if (!write_file(out_path, font)) {
+    if (!write_whole(out_path, font.data(), font.size())) {
         std::fprintf(stderr, "mkfont: cannot write %s\n", out_path.c_str());
         return 1;
     }
