@@ -13,7 +13,7 @@ case "${1:-}" in
   --terminal) export MIBR_FRONTEND=terminal; shift ;;
 esac
 
-bash "$repo/scripts/install-deps.sh"
+bash "$repo/scripts/install-deps.sh" run
 build="${MIBR_BUILD_DIR:-$repo/build}"
 echo "Building mibr in $build ..."
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running mibr need,
-# when any of them is missing.  Needs root (or sudo) only when it installs.
+# Installs the Debian packages of the named sets, when any is missing.
+# Each set is a list in scripts/deps/SET.txt (one package a line, # starts a
+# comment):
+#   run   building and running the editor (what ./edit.sh needs)
+#   test  testing on top of running (what ./test.sh and CI need)
+# Usage: install-deps.sh [SET...]   (default: run test)
+# Needs root (or sudo) only when it installs.
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev fonts-misaki skkdic skkdic-extra
-  libsdl2-dev libtermkey-dev
-  xvfb xauth xdotool x11-apps tmux
-  clang libclang-rt-14-dev
-)
+here="$(cd "$(dirname "$0")" && pwd)"
+sets=("$@")
+[ ${#sets[@]} -eq 0 ] && sets=(run test)
+
+packages=()
+for set in "${sets[@]}"; do
+  list="$here/deps/$set.txt"
+  if [ ! -f "$list" ]; then
+    echo "install-deps: no package set '$set' (no $list)" >&2
+    exit 1
+  fi
+  while read -r p _; do
+    case "$p" in ''|'#'*) continue ;; esac
+    packages+=("$p")
+  done <"$list"
+done
 
 missing=()
 for p in "${packages[@]}"; do
