@@ -1,0 +1,47 @@
+# The editor for a web page (Emscripten): the core over the shared platform
+# and the browser host, written with its page into site/ of the build.
+# MIBR_NATIVE_TOOLS names a folder holding natively built mkfont and mkdict,
+# which write the default font and dictionary into site/data/.
+set(MIBR_NATIVE_TOOLS "" CACHE PATH "Folder of the native mkfont and mkdict")
+set(browser_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/browser)
+set(site ${CMAKE_BINARY_DIR}/site)
+
+file(GLOB platform_sources CONFIGURE_DEPENDS platform/shared/*.cpp platform/browser/*.cpp)
+list(REMOVE_ITEM platform_sources ${browser_dir}/main.cpp)
+add_library(mibr_platform STATIC ${platform_sources})
+target_include_directories(mibr_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(mibr_core PUBLIC mibr_platform)
+
+add_executable(mibr ${browser_dir}/main.cpp)
+target_link_libraries(mibr PRIVATE mibr_core mibr_platform)
+set_target_properties(mibr PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site}
+  LINK_DEPENDS ${browser_dir}/mibr_api.js)
+target_link_options(mibr PRIVATE
+  -sASYNCIFY               # waiting for a key gives the page back to the browser
+  -sEXIT_RUNTIME=1         # the end of a run closes the streams and tells the page
+  -sINVOKE_RUN=0           # the page starts the editor on the document it names
+  -sENVIRONMENT=web
+  -sFORCE_FILESYSTEM=1
+  -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']"
+  "-sEXPORTED_FUNCTIONS=['_main']"
+  --pre-js ${browser_dir}/mibr_api.js)
+
+foreach(asset index.html page.js page.css)
+  configure_file(${browser_dir}/page/${asset} ${site}/${asset} COPYONLY)
+endforeach()
+
+if(MIBR_NATIVE_TOOLS)
+  set(data ${site}/data)
+  add_custom_command(OUTPUT ${data}/elisa100.fnt
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${data}
+    COMMAND ${MIBR_NATIVE_TOOLS}/mkfont ${data}/elisa100.fnt
+    DEPENDS ${MIBR_NATIVE_TOOLS}/mkfont
+    COMMENT "Writing the default font with the native mkfont")
+  add_custom_command(OUTPUT ${data}/jisyo.idx ${data}/jisyo.dic
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${data}
+    COMMAND ${MIBR_NATIVE_TOOLS}/mkdict ${data}
+    DEPENDS ${MIBR_NATIVE_TOOLS}/mkdict
+    COMMENT "Writing the default dictionary with the native mkdict")
+  add_custom_target(mibr_page_data ALL DEPENDS ${data}/elisa100.fnt ${data}/jisyo.idx ${data}/jisyo.dic)
+endif()

@@ -1,0 +1,170 @@
+// The editor module's services to its page, as Module.mibr: keys in, the
+// LCD out, the drives kept in IndexedDB, documents listed, read and
+// written.  Emscripten puts this file at the head of mibr.js, inside the
+// module, where FS and IDBFS are in reach.
+Module.mibr = (function () {
+  const root = '/mibr';
+  const documents = root + '/c';
+  const api = {
+    running: false,      // the editor has started and not yet ended
+    frames: 0,           // LCD frames drawn
+    firstFrameAt: null,  // performance.now() of the first frame drawn
+    lastFrameAt: null,
+    storing: 0,          // stores under way
+    stored: true,        // the drives as they are now are in IndexedDB
+  };
+  let wake = null;
+  let image = null;
+
+  // ---- keys ----------------------------------------------------------------
+  api.waitForKey = () => new Promise((resolve) => { wake = resolve; });
+
+  function modifiers(e) {
+    const altGraph = e.getModifierState && e.getModifierState('AltGraph');
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey && !altGraph ? 4 : 0) | (e.metaKey ? 8 : 0);
+  }
+
+  // Hands one DOM key event to the editor; true when the event was the
+  // editor's and the browser should not act on it.
+  function pass(e, down) {
+    if (!api.running || e.isComposing) return false;
+    stringToUTF8(e.key || '', Module._browser_event_text(0), 64);
+    stringToUTF8(e.code || '', Module._browser_event_text(1), 64);
+    const claimed = down ? Module._browser_key_down(modifiers(e)) : Module._browser_key_up();
+    if (wake) {
+      const w = wake;
+      wake = null;
+      w();
+    }
+    return claimed !== 0;
+  }
+  api.keyDown = (e) => pass(e, true);
+  api.keyUp = (e) => pass(e, false);
+
+  // ---- the LCD ---------------------------------------------------------------
+  // 1920 bytes at ptr, 30 per row, bit 0 leftmost, drawn 1:1 on the
+  // 240 x 64 canvas (the page scales the canvas by a whole factor).
+  api.paint = function (ptr, ground, ink) {
+    const canvas = Module.canvas;
+    if (!canvas) return;
+    const ctx = canvas.getContext('2d');
+    if (!image) image = ctx.createImageData(240, 64);
+    const d = image.data;
+    const g = [ground >> 16, (ground >> 8) & 255, ground & 255];
+    const k = [ink >> 16, (ink >> 8) & 255, ink & 255];
+    for (let y = 0, o = 0; y < 64; ++y) {
+      for (let x = 0; x < 240; ++x, o += 4) {
+        const c = (HEAPU8[ptr + y * 30 + (x >> 3)] >> (x & 7)) & 1 ? k : g;
+        d[o] = c[0]; d[o + 1] = c[1]; d[o + 2] = c[2]; d[o + 3] = 255;
+      }
+    }
+    ctx.putImageData(image, 0, 0);
+    if (api.running) {
+      api.frames++;
+      api.lastFrameAt = performance.now();
+      if (api.firstFrameAt === null) api.firstFrameAt = api.lastFrameAt;
+    }
+  };
+
+  // ---- the drives in IndexedDB -------------------------------------------------
+  // What the drives hold now, by path, time and size: IDBFS stores a file
+  // whose time changed, so a change of this is what there is to store.
+  function snapshot() {
+    const parts = [];
+    (function walk(dir) {
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const path = dir + '/' + name;
+        const st = FS.stat(path);
+        parts.push(path + ':' + st.mtime.getTime() + ':' + st.size + ':' + st.mode);
+        if (FS.isDir(st.mode)) walk(path);
+      }
+    })(root);
+    return parts.join('\n');
+  }
+  let storedSnapshot = '';
+  let storing = null;
+
+  function notify() {
+    if (Module.onStorage) Module.onStorage({ stored: api.stored, storing: api.storing });
+  }
+
+  api.loadStorage = function () {
+    try { FS.mkdir(root); } catch (e) { /* there already */ }
+    FS.mount(IDBFS, {}, root);
+    return new Promise((resolve) => {
+      FS.syncfs(true, (err) => {
+        storedSnapshot = snapshot();
+        resolve(err ? 0 : 1);
+      });
+    });
+  };
+
+  // Stores what changed since the last store; resolves once the drives as
+  // they were at the call are in IndexedDB (true) or failed to go (false).
+  api.storeChanges = function () {
+    if (storing) return storing.then(api.storeChanges);
+    const now = snapshot();
+    if (now === storedSnapshot) return Promise.resolve(true);
+    api.stored = false;
+    api.storing++;
+    notify();
+    storing = new Promise((resolve) => {
+      FS.syncfs(false, (err) => {
+        storing = null;
+        api.storing--;
+        if (!err) storedSnapshot = now;
+        api.stored = !err && snapshot() === storedSnapshot;
+        notify();
+        resolve(!err);
+      });
+    });
+    return storing;
+  };
+
+  // ---- data and documents ------------------------------------------------------
+  api.fetchTo = async function (url, path) {
+    try {
+      const response = await fetch(url);
+      if (!response.ok) return 0;
+      FS.writeFile(path, new Uint8Array(await response.arrayBuffer()));
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  };
+
+  // The documents of drive c:'s root folder: [{name, size}], by name.
+  api.listDocuments = function () {
+    let names = [];
+    try { names = FS.readdir(documents); } catch (e) { return []; }
+    const list = [];
+    for (const name of names) {
+      if (name === '.' || name === '..' || name.startsWith('.')) continue;
+      const st = FS.stat(documents + '/' + name);
+      if (FS.isFile(st.mode)) list.push({ name: name, size: st.size });
+    }
+    return list.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+  };
+
+  // The bytes of a document, exactly as saved.
+  api.readDocument = (name) => FS.readFile(documents + '/' + name);
+
+  // Whether the editor would take name as a document name (8.3, no path).
+  api.validName = function (name) {
+    if (!name || /[\\:\/]/.test(name) || /[^\x21-\x7e]/.test(name)) return false;
+    const buf = Module._browser_event_text(0);
+    stringToUTF8(name, buf, 64);
+    return Module._browser_valid_name(buf) === 1;
+  };
+
+  // Writes bytes as the document name (an existing one of another case is
+  // the one replaced) and stores the drives.
+  api.writeDocument = function (name, bytes) {
+    const existing = api.listDocuments().find((d) => d.name.toLowerCase() === name.toLowerCase());
+    FS.writeFile(documents + '/' + (existing ? existing.name : name), bytes);
+    return api.storeChanges();
+  };
+
+  return api;
+})();

@@ -1,0 +1,152 @@
+// The page around the editor: the LCD canvas at a whole scale factor, the
+// keys passed on to the editor, the documents of drive c: listed, opened,
+// uploaded and downloaded, and the end of a run shown.  The editor module
+// (mibr.js) reads the Module set up here.
+'use strict';
+
+const page = {
+  canvas: document.getElementById('lcd'),
+  state: document.getElementById('state'),
+  console: document.getElementById('console'),
+  list: document.getElementById('document-list'),
+  title: document.getElementById('documents-title'),
+  newName: document.getElementById('new-name'),
+  upload: document.getElementById('upload'),
+  uploadState: document.getElementById('upload-state'),
+  doc: new URLSearchParams(location.search).get('doc'),
+  status: null,        // the exit status once the editor has ended
+  storageNote: '',
+};
+
+function showState() {
+  let text = '';
+  if (page.status !== null) text = 'mibr ended with status ' + page.status + '.';
+  else if (Module.mibr && Module.mibr.running) text = 'Editing ' + page.doc;
+  else if (!page.doc) text = 'Choose a document to open.';
+  page.state.textContent = text + (page.storageNote ? ' ' + page.storageNote : '');
+}
+
+function print(text) {
+  page.console.hidden = false;
+  page.console.textContent += text + '\n';
+}
+
+// The largest whole factor of device pixels at which the LCD fits the page.
+function fitCanvas() {
+  const ratio = window.devicePixelRatio || 1;
+  const room = Math.max(240, (page.canvas.parentElement.parentElement.clientWidth - 24) * ratio);
+  const factor = Math.max(1, Math.min(8, Math.floor(room / 240)));
+  page.canvas.style.width = (240 * factor) / ratio + 'px';
+  page.canvas.style.height = (64 * factor) / ratio + 'px';
+  page.canvas.dataset.scale = factor;
+}
+
+function download(name) {
+  const blob = new Blob([Module.mibr.readDocument(name)], { type: 'application/octet-stream' });
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(blob);
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+}
+
+function showDocuments() {
+  const docs = Module.mibr.listDocuments();
+  page.list.textContent = '';
+  for (const d of docs) {
+    const li = document.createElement('li');
+    const link = document.createElement('a');
+    link.href = '?doc=' + encodeURIComponent(d.name);
+    link.textContent = d.name;
+    if (Module.mibr.running && page.doc && d.name.toLowerCase() === page.doc.toLowerCase()) link.className = 'open';
+    const size = document.createElement('span');
+    size.className = 'size';
+    size.textContent = d.size + ' bytes';
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = 'Download';
+    button.dataset.name = d.name;
+    button.addEventListener('click', () => download(d.name));
+    li.append(link, size, button);
+    page.list.appendChild(li);
+  }
+  if (!docs.length) page.list.innerHTML = '<li>No documents yet.</li>';
+}
+
+async function uploadFiles(files) {
+  const notes = [];
+  for (const file of files) {
+    if (!Module.mibr.validName(file.name)) {
+      notes.push(file.name + ' is not a DOS 8.3 name (such as MEMO.TXT): rename it first.');
+      continue;
+    }
+    if (Module.mibr.running && page.doc && file.name.toLowerCase() === page.doc.toLowerCase()) {
+      notes.push(file.name + ' is open in the editor: end it with F3 first.');
+      continue;
+    }
+    const ok = await Module.mibr.writeDocument(file.name, new Uint8Array(await file.arrayBuffer()));
+    notes.push(file.name + (ok ? ' uploaded.' : ' is in the page but could not be stored in the browser.'));
+  }
+  page.uploadState.textContent = notes.join(' ');
+  showDocuments();
+}
+
+function ended(status) {
+  Module.mibr.running = false;
+  page.status = status;
+  page.title.textContent = 'Open a document again';
+  document.body.dataset.ended = String(status);
+  showState();
+  showDocuments();
+  page.newName.value = page.doc || '';
+  page.newName.focus();
+}
+
+var Module = {
+  canvas: page.canvas,
+  print: print,
+  printErr: print,
+  onStorage: (s) => {
+    page.storageNote = s.stored ? 'Stored in this browser.' : 'Storing…';
+    document.body.dataset.stored = s.stored && !s.storing ? 'yes' : 'no';
+    showState();
+    if (s.stored) showDocuments();
+  },
+  onExit: ended,
+  onRuntimeInitialized: async () => {
+    Module._browser_paint_blank();
+    const kept = await Module.mibr.loadStorage();
+    if (!kept) print('This browser keeps nothing for the page: documents last only until it is closed.');
+    document.body.dataset.ready = 'yes';
+    showDocuments();
+    if (!page.doc) {
+      showState();
+      page.newName.focus();
+      return;
+    }
+    Module.mibr.running = true;
+    showState();
+    page.canvas.focus();
+    Module.callMain([page.doc]);
+  },
+};
+
+page.canvas.addEventListener('keydown', (e) => { if (Module.mibr.keyDown(e)) e.preventDefault(); });
+page.canvas.addEventListener('keyup', (e) => { if (Module.mibr.keyUp(e)) e.preventDefault(); });
+page.canvas.addEventListener('mousedown', () => page.canvas.focus());
+document.getElementById('open-form').addEventListener('submit', (e) => {
+  e.preventDefault();
+  const name = page.newName.value.trim();
+  if (name) location.search = '?doc=' + encodeURIComponent(name);
+});
+page.upload.addEventListener('change', () => {
+  uploadFiles(Array.from(page.upload.files)).finally(() => { page.upload.value = ''; });
+});
+// The end of a run unwinds the module with its exit status; that is no fault.
+window.addEventListener('unhandledrejection', (e) => {
+  if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault();
+});
+window.addEventListener('resize', fitCanvas);
+fitCanvas();

@@ -1,0 +1,4 @@
+// The event trace is a tool of the Linux tests; a page keeps none.
+#include "platform/shared/host.h"
+
+void trace_event(const char*, ...) {}
