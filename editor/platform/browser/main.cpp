@@ -8,11 +8,15 @@
 #include "platform/shared/shared_platform.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // Emscripten starts with a umask of 0777, under which every saved file
+    // would be made without permissions: read-only to DOS, unreadable.
+    umask(022);
     prepare_drive_c();
     if (chdir(dos_host_path("c:").c_str()) != 0) std::printf("mibr: drive c: cannot be opened\n");
     std::fflush(stdout);

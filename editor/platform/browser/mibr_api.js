@@ -7,6 +7,8 @@ Module.mibr = (function () {
   const documents = root + '/c';
   const api = {
     running: false,      // the editor has started and not yet ended
+    atRest: false,       // the editor waits for a key
+    keyEvents: 0,        // key events the page has passed on
     frames: 0,           // LCD frames drawn
     firstFrameAt: null,  // performance.now() of the first frame drawn
     lastFrameAt: null,
@@ -17,7 +19,10 @@ Module.mibr = (function () {
   let image = null;
 
   // ---- keys ----------------------------------------------------------------
-  api.waitForKey = () => new Promise((resolve) => { wake = resolve; });
+  api.waitForKey = () => new Promise((resolve) => {
+    wake = resolve;
+    api.atRest = true;
+  });
 
   function modifiers(e) {
     const altGraph = e.getModifierState && e.getModifierState('AltGraph');
@@ -27,6 +32,7 @@ Module.mibr = (function () {
   // Hands one DOM key event to the editor; true when the event was the
   // editor's and the browser should not act on it.
   function pass(e, down) {
+    api.keyEvents++;
     if (!api.running || e.isComposing) return false;
     stringToUTF8(e.key || '', Module._browser_event_text(0), 64);
     stringToUTF8(e.code || '', Module._browser_event_text(1), 64);
@@ -34,6 +40,7 @@ Module.mibr = (function () {
     if (wake) {
       const w = wake;
       wake = null;
+      api.atRest = false;
       w();
     }
     return claimed !== 0;
@@ -161,6 +168,8 @@ Module.mibr = (function () {
   // Writes bytes as the document name (an existing one of another case is
   // the one replaced) and stores the drives.
   api.writeDocument = function (name, bytes) {
+    // Drive c: is made at the editor's first start; an upload may come first.
+    if (!FS.analyzePath(documents).exists) FS.mkdir(documents);
     const existing = api.listDocuments().find((d) => d.name.toLowerCase() === name.toLowerCase());
     FS.writeFile(documents + '/' + (existing ? existing.name : name), bytes);
     return api.storeChanges();

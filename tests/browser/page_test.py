@@ -1,0 +1,135 @@
+"""The mibr page in headless Chromium, against the native editor.
+
+Run by scripts/browser-tests.sh, which builds the page, serves it on the
+loopback and sets MIBR_SITE_URL, MIBR_SITE_DIR and MIBR_NATIVE_BINARY.
+"""
+import os
+import time
+import unittest
+
+from page_session import Browser, Keys, NativeMachine, describe
+
+
+def sjis(text):
+    return text.encode('cp932')
+
+
+class PageTest(unittest.TestCase):
+    def setUp(self):
+        self.browser = Browser()
+        self.native = NativeMachine()
+
+    def tearDown(self):
+        self.browser.close()
+        self.native.close()
+
+    def assertCanvasShows(self, expected_bits, what):
+        c = self.browser.canvas()
+        self.assertEqual((c['width'], c['height']), (240, 64))
+        self.assertEqual(c['other'], 0, 'pixels in neither glass colour')
+        if c['bits'] != expected_bits:
+            self.fail('%s: the canvas differs from the native LCD\n-- page:\n%s\n-- native:\n%s'
+                      % (what, describe(c['bits']), describe(expected_bits)))
+
+    def test_typing_draws_what_the_native_editor_shows(self):
+        keys = (Keys().text('nihongo').press('Space').press('Enter')
+                .press('F10').text(' Tab:"q" ').alt_keypad(177).alt_keypad(182).press('Enter')
+                .press('F10').text('kanji').press('Space').press('Space'))
+        native = self.native.run('MEMO.TXT', keys)
+        self.assertIsNotNone(native['pixels'], native)
+        self.browser.open_document('MEMO.TXT')
+        self.browser.type(keys)
+        self.assertCanvasShows(native['pixels'], 'romaji, conversion, ASCII and Alt+keypad bytes')
+        # The canvas is shown at a whole factor of device pixels.
+        scale = self.browser.js("""const c = document.getElementById('lcd');
+            return c.getBoundingClientRect().width * devicePixelRatio / 240;""")
+        self.assertEqual(scale, int(scale))
+        self.assertGreaterEqual(scale, 2)
+
+    def test_a_saved_document_and_the_learned_order_outlast_a_reload(self):
+        # F4 turns learning on; the second candidate of かんじ is taken and
+        # so moves to the front of its line in jisyo.dic.
+        first = (Keys().press('F4').text('kanji').press('Space').press('Space').press('Enter')
+                 .press('F2').text('y'))
+        second = Keys().press('End').text('kanji').press('Space')
+        native_first = self.native.run('MEMO.TXT', first, snap=False)
+        saved = self.native.read('MEMO.TXT')
+        native_second = self.native.run('MEMO.TXT', second)
+        # Without the learning the second session would show another candidate.
+        fresh = NativeMachine()
+        try:
+            unlearned = fresh.run('NEW.TXT', Keys().text('kanji').press('Space'))
+        finally:
+            fresh.close()
+        self.assertNotEqual(unlearned['pixels'], native_second['pixels'])
+        self.assertEqual(native_first['status'], 2, native_first)  # the script ran out
+
+        b = self.browser
+        b.open_document('MEMO.TXT')
+        b.type(first)
+        b.wait_until_stored()
+        self.assertEqual(bytes(b.js("return Array.from(Module.mibr.readDocument('MEMO.TXT'));")), saved)
+        b.driver.refresh()
+        b.wait_for("document.body.dataset.ready === 'yes'", 'the page to load again')
+        b.wait_for_rest()
+        b.type(second)
+        self.assertCanvasShows(native_second['pixels'], 'the reloaded document with the learned candidate')
+
+        # Download gives the saved bytes exactly.
+        b.js("document.querySelector('#document-list button[data-name=\"MEMO.TXT\"]').click();")
+        path = os.path.join(b.downloads, 'MEMO.TXT')
+        end = time.time() + 20
+        while not os.path.exists(path) and time.time() < end:
+            time.sleep(0.1)
+        time.sleep(0.2)
+        with open(path, 'rb') as f:
+            self.assertEqual(f.read(), saved)
+
+    def test_an_uploaded_file_opens_as_its_bytes(self):
+        content = sjis('日本語のメモ\r\nASCII line\r\n半角ｶﾅ\r\n')
+        upload = os.path.join(self.native.root, 'UP.TXT')
+        with open(upload, 'wb') as f:
+            f.write(content)
+        with open(os.path.join(self.native.c, 'UP.TXT'), 'wb') as f:
+            f.write(content)
+        native = self.native.run('UP.TXT', Keys().press('Down'))
+
+        b = self.browser
+        b.open()
+        b.driver.find_element('id', 'upload').send_keys(upload)
+        b.wait_for("document.querySelector('#document-list a') && "
+                   "document.querySelector('#document-list a').textContent === 'UP.TXT'", 'the upload')
+        b.wait_until_stored()
+        self.assertEqual(bytes(b.js("return Array.from(Module.mibr.readDocument('UP.TXT'));")), content)
+        b.js("document.querySelector('#document-list a').click();")
+        b.wait_for("location.search === '?doc=UP.TXT' && document.body.dataset.ready === 'yes'", 'the document')
+        b.wait_for_rest()
+        b.type(Keys().press('Down'))
+        self.assertCanvasShows(native['pixels'], 'the uploaded document')
+
+    def test_a_name_that_is_not_8_3_gets_the_editors_message(self):
+        native = self.native.run('TOOLONGNAME.TXT', Keys(), snap=False)
+        b = self.browser
+        b.open()
+        b.driver.find_element('id', 'new-name').send_keys('TOOLONGNAME.TXT\n')
+        b.wait_for("document.body.dataset.ended !== undefined", 'the editor to end')
+        self.assertIn(native['out'].decode('ascii').strip(), b.console_text())
+        self.assertIn('Invalid filename [TOOLONGNAME.TXT]', b.console_text())
+        self.assertEqual(b.js("return Number(document.body.dataset.ended)"), native['status'])
+
+    def test_f3_ends_with_its_status_and_offers_to_open_again(self):
+        native = self.native.run('MEMO.TXT', Keys().press('F3'), snap=False)
+        b = self.browser
+        b.open_document('MEMO.TXT')
+        b.type(Keys().press('F3'))
+        b.wait_for("document.body.dataset.ended !== undefined", 'the editor to end')
+        self.assertEqual(b.js("return Number(document.body.dataset.ended)"), native['status'])
+        self.assertIn('mibr ended with status %d' % native['status'],
+                      b.js("return document.getElementById('state').textContent"))
+        self.assertEqual(b.js("return document.getElementById('documents-title').textContent"),
+                         'Open a document again')
+        self.assertEqual(b.js("return document.activeElement.id"), 'new-name')
+
+
+if __name__ == '__main__':
+    unittest.main()
