@@ -4,6 +4,8 @@
 # comment):
 #   run   building and running the editor (what ./edit.sh needs)
 #   test  testing on top of running (what ./test.sh and CI need)
+#   web   building and serving the web page (what ./web.sh needs)
+#   browser-test  testing the web page in headless Chromium
 # Usage: install-deps.sh [SET...]   (default: run test)
 # Needs root (or sudo) only when it installs.
 set -euo pipefail
