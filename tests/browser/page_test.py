@@ -38,6 +38,8 @@ class PageTest(unittest.TestCase):
         native = self.native.run('MEMO.TXT', keys)
         self.assertIsNotNone(native['pixels'], native)
         self.browser.open_document('MEMO.TXT')
+        # ?doc= opens the document with the keyboard on the LCD.
+        self.assertEqual(self.browser.js('return document.activeElement.id'), 'lcd')
         self.browser.type(keys)
         self.assertCanvasShows(native['pixels'], 'romaji, conversion, ASCII and Alt+keypad bytes')
         # The canvas is shown at a whole factor of device pixels.

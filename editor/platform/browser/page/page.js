@@ -109,7 +109,8 @@ var Module = {
   print: print,
   printErr: print,
   onStorage: (s) => {
-    page.storageNote = s.stored ? 'Stored in this browser.' : 'Storing…';
+    page.storageNote = s.stored ? 'Stored in this browser.'
+      : s.storing ? 'Storing…' : 'The browser did not take the last changes: download what you need.';
     document.body.dataset.stored = s.stored && !s.storing ? 'yes' : 'no';
     showState();
     if (s.stored) showDocuments();
