@@ -74,6 +74,10 @@ class PageTest(unittest.TestCase):
         b.driver.refresh()
         b.wait_for("document.body.dataset.ready === 'yes'", 'the page to load again')
         b.wait_for_rest()
+        # The stored dictionary is the one used: the page's is not fetched again.
+        fetched = b.js("return performance.getEntriesByType('resource').map(e => e.name).join(' ');")
+        self.assertIn('mibr.wasm', fetched)
+        self.assertNotIn('jisyo.dic', fetched)
         b.type(second)
         self.assertCanvasShows(native_second['pixels'], 'the reloaded document with the learned candidate')
 
@@ -118,6 +122,18 @@ class PageTest(unittest.TestCase):
         self.assertIn(native['out'].decode('ascii').strip(), b.console_text())
         self.assertIn('Invalid filename [TOOLONGNAME.TXT]', b.console_text())
         self.assertEqual(b.js("return Number(document.body.dataset.ended)"), native['status'])
+
+    def test_an_upload_that_is_not_8_3_is_refused(self):
+        upload = os.path.join(self.native.root, 'LONGFILENAME.TXT')
+        with open(upload, 'wb') as f:
+            f.write(b'x\r\n')
+        b = self.browser
+        b.open()
+        b.driver.find_element('id', 'upload').send_keys(upload)
+        b.wait_for("document.getElementById('upload-state').textContent !== ''", 'the upload')
+        self.assertIn('LONGFILENAME.TXT is not a DOS 8.3 name',
+                      b.js("return document.getElementById('upload-state').textContent"))
+        self.assertEqual(b.js("return Module.mibr.listDocuments().length"), 0)
 
     def test_f3_ends_with_its_status_and_offers_to_open_again(self):
         native = self.native.run('MEMO.TXT', Keys().press('F3'), snap=False)
