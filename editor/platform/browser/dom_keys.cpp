@@ -63,6 +63,20 @@ int keypad_digit(const char* code) {
     return -1;
 }
 
+// n for "F1" to "F10", 0 for other keys.
+int function_key_number(const char* key) {
+    if (key[0] != 'F' || key[1] < '1' || key[1] > '9') return 0;
+    if (key[2] == 0) return key[1] - '0';
+    return key[1] == '1' && key[2] == '0' && key[3] == 0 ? 10 : 0;
+}
+
+// The event gives key and is the editor's.
+DomKeys claimed(DomKeys out, uint16_t key) {
+    add(out, key);
+    out.claimed = true;
+    return out;
+}
+
 uint16_t cursor_key(const char* key) {
     for (const NamedKey& k : cursor_keys)
         if (same(k.name, key)) return k.key;
@@ -85,51 +99,20 @@ DomKeys dom_key_down(DomKeyState& st, const char* key, const char* code, int mod
         out.claimed = true;
         return out;
     }
-    if (key[0] == 'F' && key[1] >= '1' && key[1] <= '9') {
-        int n = key[1] - '0';
-        if (key[2] == '0' && key[3] == 0 && n == 1)
-            n = 10;
-        else if (key[2] != 0)
-            n = 0;
-        if (uint16_t k = function_key(n, plain_mods)) {
-            add(out, k);
-            out.claimed = true;
-        }
-        return out;
-    }
-    if (uint16_t nav = cursor_key(key)) {
-        add(out, ctrl_held ? with_ctrl(nav) : nav);
-        out.claimed = true;
-        return out;
-    }
-    if (same(key, "Escape")) {
-        add(out, esc);
-        out.claimed = true;
-        return out;
-    }
-    if (same(key, "Enter")) {
-        add(out, ctrl_held ? ctrl_enter : enter);
-        out.claimed = true;
-        return out;
-    }
-    if (same(key, "Backspace")) {
-        add(out, ctrl_held ? ctrl_backspace : backspace);
-        out.claimed = true;
-        return out;
-    }
+    if (int n = function_key_number(key)) return claimed(out, function_key(n, plain_mods));
+    if (uint16_t nav = cursor_key(key)) return claimed(out, ctrl_held ? with_ctrl(nav) : nav);
+    if (same(key, "Escape")) return claimed(out, esc);
+    if (same(key, "Enter")) return claimed(out, ctrl_held ? ctrl_enter : enter);
+    if (same(key, "Backspace")) return claimed(out, ctrl_held ? ctrl_backspace : backspace);
     if (same(key, "Tab")) {
         // Ctrl+Tab and Alt+Tab belong to the browser and the desktop.
         if (ctrl_held || alt_held) return out;
-        add(out, shift_held ? shift_tab : tab);
-        out.claimed = true;
-        return out;
+        return claimed(out, shift_held ? shift_tab : tab);
     }
     uint32_t c = single_codepoint(key);
     if (!c) return out;  // Shift, Alt, Dead, Process (an input method) and the like
     if (starts_with(code, "Numpad")) {
-        if (!ctrl_held && !alt_held) add(out, keypad_char(static_cast<uint8_t>(c < 0x80 ? c : 0)));
-        out.claimed = true;
-        return out;
+        return claimed(out, ctrl_held || alt_held ? 0 : keypad_char(static_cast<uint8_t>(c < 0x80 ? c : 0)));
     }
     // Ctrl with Alt is AltGr on some desktops: its characters are text.
     if (ctrl_held != alt_held) {
@@ -137,17 +120,10 @@ DomKeys dom_key_down(DomKeyState& st, const char* key, const char* code, int mod
         // layouts without Latin letters still have Ctrl+A.
         uint8_t at = character_of_code(code);
         uint8_t ascii = at ? at : (c >= 0x20 && c < 0x7F ? static_cast<uint8_t>(c) : 0);
-        uint16_t k = 0;
-        if (ascii) k = ctrl_held ? ctrl_with(ascii) : alt_with(ascii);
-        if (k) {
-            add(out, k);
-            out.claimed = true;
-        }
-        return out;
+        uint16_t k = !ascii ? 0 : ctrl_held ? ctrl_with(ascii) : alt_with(ascii);
+        return k ? claimed(out, k) : out;
     }
-    add(out, for_text(c));
-    out.claimed = true;
-    return out;
+    return claimed(out, for_text(c));
 }
 
 DomKeys dom_key_up(DomKeyState& st, const char* key, const char*) {
