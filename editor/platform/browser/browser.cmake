@@ -18,6 +18,7 @@ set_target_properties(mibr PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site
   LINK_DEPENDS ${browser_dir}/mibr_api.js)
 target_link_options(mibr PRIVATE
   -sASYNCIFY               # waiting for a key gives the page back to the browser
+  -sASYNCIFY_STACK_SIZE=16384  # room for the call stack saved while it waits
   -sEXIT_RUNTIME=1         # the end of a run closes the streams and tells the page
   -sINVOKE_RUN=0           # the page starts the editor on the document it names
   -sENVIRONMENT=web
