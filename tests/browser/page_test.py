@@ -52,10 +52,11 @@ class PageTest(unittest.TestCase):
         # F4 turns learning on; the second candidate of かんじ is taken and
         # so moves to the front of its line in jisyo.dic.
         first = (Keys().press('F4').text('kanji').press('Space').press('Space').press('Enter')
-                 .press('F2').text('y'))
+                 .press('F10').text(' memo').press('Enter').press('F10').press('F2').text('y'))
         second = Keys().press('End').text('kanji').press('Space')
         native_first = self.native.run('MEMO.TXT', first, snap=False)
         saved = self.native.read('MEMO.TXT')
+        self.assertIn(b' memo\r\n', saved)
         native_second = self.native.run('MEMO.TXT', second)
         # Without the learning the second session would show another candidate.
         fresh = NativeMachine()
