@@ -3,6 +3,7 @@
 // window opens when the editor enters graphics mode, so that messages
 // printed before that stay on standard output.
 #include "platform/linux/frontend.h"
+#include "platform/shared/lcd_glass.h"
 
 #if MIBR_HAVE_SDL2
 
@@ -20,11 +21,9 @@ constexpr int lcd_width = 240;
 constexpr int lcd_height = 64;
 constexpr int default_scale = 4;
 
-struct Colour {
-    uint8_t r, g, b;
-};
-constexpr Colour ground = {0xB8, 0xC4, 0xA8};
-constexpr Colour ink = {0x24, 0x2C, 0x24};
+// The glass every front end draws, the page's canvas too.
+constexpr GlassColour ground = glass_ground;
+constexpr GlassColour ink = glass_ink;
 
 bool video_started = false;
 SDL_Window* window = nullptr;
