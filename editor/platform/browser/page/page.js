@@ -34,7 +34,11 @@ function print(text) {
 // The largest whole factor of device pixels at which the LCD fits the page.
 function fitCanvas() {
   const ratio = window.devicePixelRatio || 1;
-  const room = Math.max(240, (page.canvas.parentElement.parentElement.clientWidth - 24) * ratio);
+  const main = page.canvas.parentElement.parentElement;
+  const style = getComputedStyle(main);
+  const width = main.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+  // 24: the bezel around the glass.
+  const room = Math.max(240, (width - 24) * ratio);
   const factor = Math.max(1, Math.min(8, Math.floor(room / 240)));
   page.canvas.style.width = (240 * factor) / ratio + 'px';
   page.canvas.style.height = (64 * factor) / ratio + 'px';
