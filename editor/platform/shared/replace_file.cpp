@@ -47,10 +47,11 @@ mode_t new_file_mode() {
 
 // The permissions a file may have at most when it must not be wider than
 // `like`: those of like, with write for the owner so that it can be saved
-// again, or those of a new file when like names none.
+// again, or those of a new file when like names no file.
 mode_t permission_limit(const char* like) {
     struct stat st;
-    if (stat(dos_host_path(like).c_str(), &st) == 0) return (st.st_mode & 0777) | 0200;
+    if (stat(dos_host_path(like).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return (st.st_mode & 0777) | 0200;
     return new_file_mode();
 }
 
