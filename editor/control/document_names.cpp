@@ -96,7 +96,7 @@ int resolve_document() {
     return 0;
 }
 
-// A directory exists but cannot be opened as a file.
+// A directory, a FIFO or a device exists but cannot be opened as a file.
 int can_open(const char* path) {
     FILE* f = dos_open(path, "r");
     if (f == nullptr) return 0;
