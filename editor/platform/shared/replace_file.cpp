@@ -63,8 +63,9 @@ int replace_by_rename(const std::string& target, const struct stat* old, mode_t 
     std::string temp;
     int fd = make_temporary(target, "new", temp);
     if (fd < 0) return -1;
-    if (old && (old->st_uid != geteuid() || old->st_gid != getegid()))
-        (void)!fchown(fd, old->st_uid, old->st_gid);  // only root, or a member for the group
+    // Another owner only root can give, another group a member of it; a
+    // folder's set-group-ID bit may have chosen the group already.
+    if (old) (void)!fchown(fd, old->st_uid, old->st_gid);
     (void)!fchmod(fd, mode);
     struct stat now;
     bool kept = fstat(fd, &now) == 0 && (now.st_mode & 07777) == mode &&
