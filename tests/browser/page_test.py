@@ -92,6 +92,22 @@ class PageTest(unittest.TestCase):
         with open(path, 'rb') as f:
             self.assertEqual(f.read(), saved)
 
+    def test_saving_again_replaces_the_document_as_the_native_editor_does(self):
+        keys = (Keys().press('F10').text('first').press('Enter').press('F2').text('y')
+                .text('second').press('F2').text('y'))
+        self.native.run('MEMO.TXT', keys, snap=False)
+        native_files = sorted(n for n in os.listdir(self.native.c)
+                              if os.path.isfile(os.path.join(self.native.c, n)))
+        b = self.browser
+        b.open_document('MEMO.TXT')
+        b.type(keys)
+        b.wait_until_stored()
+        page_files = b.js("return Module.mibr.listDocuments().map(d => d.name);")
+        self.assertEqual(page_files, native_files)
+        for name in native_files:
+            self.assertEqual(bytes(b.js("return Array.from(Module.mibr.readDocument(arguments[0]));", name)),
+                             self.native.read(name), name)
+
     def test_an_uploaded_file_opens_as_its_bytes(self):
         content = sjis('日本語のメモ\r\nASCII line\r\n半角ｶﾅ\r\n')
         upload = os.path.join(self.native.root, 'UP.TXT')
