@@ -14,6 +14,11 @@ def sjis(text):
     return text.encode('cp932')
 
 
+LEAVING_ASKS = """const e = new Event('beforeunload', {cancelable: true});
+    window.dispatchEvent(e);
+    return e.defaultPrevented;"""
+
+
 class PageTest(unittest.TestCase):
     def setUp(self):
         self.browser = Browser()
@@ -42,6 +47,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.js('return document.activeElement.id'), 'lcd')
         self.browser.type(keys)
         self.assertCanvasShows(native['pixels'], 'romaji, conversion, ASCII and Alt+keypad bytes')
+        # Unsaved changes: leaving the page asks first.
+        self.assertTrue(self.browser.js(LEAVING_ASKS))
         # The canvas is shown at a whole factor of device pixels.
         scale = self.browser.js("""const c = document.getElementById('lcd');
             return c.getBoundingClientRect().width * devicePixelRatio / 240;""")
@@ -102,6 +109,7 @@ class PageTest(unittest.TestCase):
         b.open_document('MEMO.TXT')
         b.type(keys)
         b.wait_until_stored()
+        self.assertFalse(b.js(LEAVING_ASKS))  # all saved: nothing to ask
         page_files = b.js("return Module.mibr.listDocuments().map(d => d.name);")
         self.assertEqual(page_files, native_files)
         for name in native_files:

@@ -6,6 +6,7 @@
 #include "control/startup.h"
 #include "platform/browser/browser_platform.h"
 #include "platform/shared/shared_platform.h"
+#include "text/text_buffer.h"
 
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -27,3 +28,7 @@ int main(int argc, char** argv) {
 extern "C" EMSCRIPTEN_KEEPALIVE int browser_valid_name(const char* name) {
     return valid_base_name(name) == 0 ? 1 : 0;
 }
+
+// Whether the document has changes not yet saved, so that the page can ask
+// before it is left.
+extern "C" EMSCRIPTEN_KEEPALIVE int browser_unsaved() { return EditorFlags.modified ? 1 : 0; }

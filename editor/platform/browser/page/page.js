@@ -153,5 +153,13 @@ page.upload.addEventListener('change', () => {
 window.addEventListener('unhandledrejection', (e) => {
   if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault();
 });
+// Leaving the page ends the editor as a power cut would: ask first while
+// the document has unsaved changes.
+window.addEventListener('beforeunload', (e) => {
+  if (Module.mibr && Module.mibr.running && Module._browser_unsaved()) {
+    e.preventDefault();
+    e.returnValue = '';
+  }
+});
 window.addEventListener('resize', fitCanvas);
 fitCanvas();
