@@ -155,7 +155,7 @@ class Browser:
         opts.binary_location = CHROMIUM
         for a in ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
                   '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                  '--user-data-dir=' + self.profile, '--window-size=1100,800']:
+                  '--disable-dev-shm-usage', '--user-data-dir=' + self.profile, '--window-size=1100,800']:
             opts.add_argument(a)
         if os.geteuid() == 0:
             opts.add_argument('--no-sandbox')
