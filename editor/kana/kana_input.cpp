@@ -235,11 +235,15 @@ void kana_input(uint8_t first) {
         } else if (a == key_enter) {
             settle_final_n(in);
             blank_status_row();
-            widen_text(line.kana_text);
-            insert_text(line.kana_text);
+            // The kana go in from a copy: the record is empty, and in step
+            // with itself, while a refused insertion waits on its message.
+            char kana[kana_text_size];
+            std::memcpy(kana, line.kana_text, sizeof kana);
             line.kana_text[0] = '\0';
             line.kana_bytes = 0;
             line.kana_count = 0;
+            widen_text(kana);
+            insert_text(kana);
             lcd_refresh();
             return;
         } else if (line_is_empty(in)) {
