@@ -132,6 +132,7 @@ var Module = {
       return;
     }
     Module.mibr.running = true;
+    document.title = page.doc + ' – mibr';
     showState();
     page.canvas.focus();
     Module.callMain([page.doc]);
