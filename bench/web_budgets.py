@@ -76,7 +76,7 @@ def main():
     print('| first LCD frame, first start (data fetched) | %.0f ms |  |' % first_start)
     print('| first LCD frame, later loads (median / max of %d) | %.0f / %.0f ms | 1000 ms |'
           % (len(loads), statistics.median(loads), max(loads)))
-    print('| keys drawn before the next animation frame | %d of %d |  all |' % (len(within), len(probe)))
+    print('| keys drawn before the next animation frame | %d of %d | all |' % (len(within), len(probe)))
     print('| keydown to its last frame (median / max) | %.2f / %.2f ms |  |'
           % (statistics.median(latencies), max(latencies)))
 
