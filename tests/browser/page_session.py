@@ -78,6 +78,14 @@ class Keys:
         self.events.append([down, dict(down, type='keyUp')])
         return self
 
+    def ctrl(self, letter):
+        """Ctrl with a letter key."""
+        self.script.append('Ctrl+' + letter.upper())
+        down = {'type': 'rawKeyDown', 'key': letter.lower(), 'code': 'Key' + letter.upper(),
+                'windowsVirtualKeyCode': ord(letter.upper()), 'modifiers': CTRL}
+        self.events.append([down, dict(down, type='keyUp')])
+        return self
+
     def alt_keypad(self, number):
         """Alt held, the digits of number on the keypad, Alt released."""
         self.script.append('key:00:%02X' % (number % 256))

@@ -55,6 +55,20 @@ class PageTest(unittest.TestCase):
         self.assertEqual(scale, int(scale))
         self.assertGreaterEqual(scale, 2)
 
+    def test_the_help_screen_and_line_keys_draw_as_natively(self):
+        help_screen = Keys().press('F1')
+        native_help = self.native.run('MEMO.TXT', help_screen)
+        then = (Keys().press('F1').press('Esc').press('F10').text('line one').press('Enter').press('Up')
+                .ctrl('c').press('Down').ctrl('v').ctrl('v').ctrl('i'))
+        native_then = self.native.run('MEMO.TXT', then)
+        b = self.browser
+        b.open_document('MEMO.TXT')
+        b.type(help_screen)
+        self.assertCanvasShows(native_help['pixels'], 'the help screen')
+        b.type(Keys().press('Esc').press('F10').text('line one').press('Enter').press('Up')
+               .ctrl('c').press('Down').ctrl('v').ctrl('v').ctrl('i'))
+        self.assertCanvasShows(native_then['pixels'], 'Ctrl+C, Ctrl+V and Ctrl+I')
+
     def test_a_saved_document_and_the_learned_order_outlast_a_reload(self):
         # F4 turns learning on; the second candidate of かんじ is taken and
         # so moves to the front of its line in jisyo.dic.
