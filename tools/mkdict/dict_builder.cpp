@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <queue>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,6 +17,36 @@ std::uint16_t key_of(const std::string& reading) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(reading[0]) << 8 |
                                       static_cast<unsigned char>(reading[1]));
 }
+
+std::size_t line_head_bytes(const std::string& reading) { return reading.size() + 2; }   // space, slash
+
+// A stretch's text: lines sorted by reading (the reading and its space
+// compared as unsigned bytes), each reading's continuation lines after its
+// first.
+template <typename Readings, typename Candidates>
+std::string render(const Readings& readings, Candidates candidates_of, long& lines) {
+    std::vector<const std::string*> order;
+    for (auto& kv : readings) order.push_back(&kv.first);
+    std::sort(order.begin(), order.end(),
+              [](const std::string* a, const std::string* b) { return *a + ' ' < *b + ' '; });
+    std::string out;
+    for (const std::string* reading : order) {
+        std::string line = *reading + " /";
+        for (const std::string* c : candidates_of(readings.at(*reading))) {
+            if (line.size() + c->size() + 2 > max_line_bytes) {
+                out += line + '\n';
+                ++lines;
+                line = *reading + " /";
+            }
+            line += *c + '/';
+        }
+        out += line + '\n';
+        ++lines;
+    }
+    return out;
+}
+
+// --- Source order: used without a lexicon --------------------------------
 
 // The lines of one reading as they grow.
 struct ReadingLines {
@@ -35,7 +66,7 @@ public:
         ReadingLines& r = readings_[reading];
         if (r.present.count(candidate)) return;   // merged: already there
         std::size_t field = candidate.size() + 1;  // the candidate and its slash
-        std::size_t head = reading.size() + 2;     // reading, space, slash
+        std::size_t head = line_head_bytes(reading);
         bool new_line = r.candidates.empty() || r.last_line + field + 1 > max_line_bytes;
         std::size_t cost = new_line ? head + field + 1 : field;
         if (closed_ || bytes_ + cost > max_stretch_bytes) {
@@ -51,28 +82,15 @@ public:
         ++report_.candidates_kept;
     }
 
-    // The stretch's text: lines sorted by reading (the reading and its space
-    // compared as unsigned bytes), each reading's continuation lines after
-    // its first.
     std::string text(long& lines) {
-        std::vector<const std::string*> order;
-        for (auto& kv : readings_) order.push_back(&kv.first);
-        std::sort(order.begin(), order.end(),
-                  [](const std::string* a, const std::string* b) { return *a + ' ' < *b + ' '; });
-        std::string out;
-        for (const std::string* reading : order) {
-            std::string line = *reading + " /";
-            for (const std::string& c : readings_[*reading].candidates) {
-                if (line.size() + c.size() + 2 > max_line_bytes) {
-                    out += line + '\n';
-                    ++lines;
-                    line = *reading + " /";
-                }
-                line += c + '/';
-            }
-            out += line + '\n';
-            ++lines;
-        }
+        std::string out = render(
+            readings_,
+            [](const ReadingLines& r) {
+                std::vector<const std::string*> c;
+                for (const std::string& s : r.candidates) c.push_back(&s);
+                return c;
+            },
+            lines);
         report_.readings_kept = static_cast<long>(readings_.size());
         report_.readings_dropped = static_cast<long>(seen_.size() - readings_.size());
         report_.bytes = out.size();
@@ -89,17 +107,9 @@ private:
     bool closed_ = false;
 };
 
-void put_record(std::string& idx, std::uint16_t key, std::uint32_t offset) {
-    idx += static_cast<char>(key & 0xff);   // trail byte first
-    idx += static_cast<char>(key >> 8);
-    for (int i = 0; i < 4; ++i) idx += static_cast<char>((offset >> (8 * i)) & 0xff);
-}
-
-}  // namespace
-
-BuiltDictionary build_dictionary(const std::vector<Source>& sources) {
+void fill_in_source_order(const std::vector<Source>& sources, std::vector<std::pair<std::uint16_t, std::string>>& texts,
+                          BuiltDictionary& out) {
     std::map<std::uint16_t, StretchBuilder> stretches;
-
     for (const Source& source : sources) {
         // This source's entries by first character, in file order.
         std::map<std::uint16_t, std::vector<const Entry*>> by_key;
@@ -115,13 +125,174 @@ BuiltDictionary build_dictionary(const std::vector<Source>& sources) {
                     if (rank < e->candidates.size()) b.offer(e->reading, e->candidates[rank]);
         }
     }
-
-    BuiltDictionary out;
-    std::vector<std::pair<std::uint16_t, std::string>> texts;
     for (auto& kv : stretches) {
         texts.emplace_back(kv.first, kv.second.text(out.lines));
         out.stretches.push_back(kv.second.report());
     }
+}
+
+// --- Worth per byte: used with a lexicon ----------------------------------
+
+struct Candidate {
+    const std::string* text;
+    double worth = 0;
+    long order = 0;      // place in the merged sources: the tie-break
+    bool kept = false;
+};
+
+struct Reading {
+    std::vector<Candidate> candidates;   // the sources' order, merged
+    int kept = 0;
+};
+
+// All readings of one first character.
+using ReadingTable = std::map<std::string, Reading>;
+
+double prior(const WorthModel& m, std::size_t source, std::size_t rank) {
+    double p = m.source_prior.empty() ? 0 : m.source_prior[std::min(source, m.source_prior.size() - 1)];
+    for (std::size_t i = 0; i < rank; ++i) p *= m.rank_decay;
+    return p;
+}
+
+// Keeps, of the readings' candidates, what is worth most per byte until the
+// stretch is full.  A reading's first candidate also pays for its line's
+// head (the reading, space, slash and LF); once it is in, the other
+// candidates of the reading cost only their own bytes and are offered anew.
+void choose(ReadingTable& table, StretchReport& report) {
+    struct Offer {
+        double ratio;
+        long order;
+        Reading* reading;
+        std::size_t index;
+        bool opened;   // the reading had a kept candidate when this was offered
+        bool operator<(const Offer& o) const { return ratio != o.ratio ? ratio < o.ratio : order > o.order; }
+    };
+    auto cost = [](const std::string& reading, const Reading& r, const Candidate& c) {
+        std::size_t field = c.text->size() + 1;
+        return r.kept ? field : line_head_bytes(reading) + field + 1;
+    };
+    std::priority_queue<Offer> queue;
+    std::unordered_map<const Reading*, const std::string*> names;
+    for (auto& kv : table) {
+        names[&kv.second] = &kv.first;
+        for (std::size_t i = 0; i < kv.second.candidates.size(); ++i) {
+            const Candidate& c = kv.second.candidates[i];
+            queue.push({c.worth / double(cost(kv.first, kv.second, c)), c.order, &kv.second, i, false});
+        }
+    }
+    std::size_t bytes = 0;
+    while (!queue.empty()) {
+        Offer o = queue.top();
+        queue.pop();
+        Reading& r = *o.reading;
+        Candidate& c = r.candidates[o.index];
+        if (c.kept || o.opened != (r.kept > 0)) continue;   // taken, or offered anew
+        const std::string& name = *names[&r];
+        std::size_t need = cost(name, r, c);
+        if (bytes + need > max_stretch_bytes) continue;
+        bytes += need;
+        c.kept = true;
+        if (r.kept++ == 0)
+            for (std::size_t i = 0; i < r.candidates.size(); ++i) {
+                const Candidate& d = r.candidates[i];
+                if (!d.kept) queue.push({d.worth / double(d.text->size() + 1), d.order, &r, i, true});
+            }
+    }
+    report.readings_kept = report.readings_dropped = 0;
+    report.candidates_kept = report.candidates_dropped = 0;
+    for (auto& kv : table) {
+        (kv.second.kept ? report.readings_kept : report.readings_dropped) += 1;
+        report.candidates_kept += kv.second.kept;
+        report.candidates_dropped += static_cast<long>(kv.second.candidates.size()) - kv.second.kept;
+    }
+}
+
+std::vector<const std::string*> kept_candidates(const Reading& r) {
+    std::vector<const std::string*> c;
+    for (const Candidate& d : r.candidates)
+        if (d.kept) c.push_back(d.text);
+    return c;
+}
+
+// The text of the kept candidates.  The choice counted one line per reading;
+// a reading that needs continuation lines pays their heads here, and the
+// least worth is given back until the stretch fits.
+std::string render_kept(ReadingTable& table, StretchReport& report, long& lines) {
+    for (;;) {
+        ReadingTable kept;
+        for (auto& kv : table)
+            if (kv.second.kept) kept.emplace(kv.first, kv.second);
+        long n = 0;
+        std::string text = render(kept, kept_candidates, n);
+        if (text.size() <= max_stretch_bytes) {
+            lines += n;
+            report.bytes = text.size();
+            return text;
+        }
+        Candidate* least = nullptr;
+        Reading* owner = nullptr;
+        for (auto& kv : table)
+            for (Candidate& c : kv.second.candidates)
+                if (c.kept && (!least || c.worth < least->worth || (c.worth == least->worth && c.order > least->order))) {
+                    least = &c;
+                    owner = &kv.second;
+                }
+        least->kept = false;
+        --owner->kept;
+        ++report.candidates_dropped;
+        --report.candidates_kept;
+        if (owner->kept == 0) {
+            ++report.readings_dropped;
+            --report.readings_kept;
+        }
+    }
+}
+
+void fill_by_worth(const std::vector<Source>& sources, const Lexicon& lexicon, const WorthModel& model,
+                   std::vector<std::pair<std::uint16_t, std::string>>& texts, BuiltDictionary& out) {
+    std::map<std::uint16_t, ReadingTable> tables;
+    long order = 0;
+    for (std::size_t s = 0; s < sources.size(); ++s)
+        for (const Entry& e : sources[s].entries) {
+            Reading& r = tables[key_of(e.reading)][e.reading];
+            for (std::size_t rank = 0; rank < e.candidates.size(); ++rank) {
+                const std::string& text = e.candidates[rank];
+                bool merged = false;
+                for (const Candidate& c : r.candidates) merged = merged || *c.text == text;
+                if (merged) continue;
+                Candidate c;
+                c.text = &text;
+                c.order = order++;
+                c.worth = prior(model, s, rank);
+                auto w = lexicon.weight.find(lexicon_key(e.reading, text));
+                if (w != lexicon.weight.end()) c.worth += model.lexicon_factor * w->second;
+                r.candidates.push_back(c);
+            }
+        }
+    for (auto& kv : tables) {
+        StretchReport report;
+        report.key = kv.first;
+        choose(kv.second, report);
+        texts.emplace_back(kv.first, render_kept(kv.second, report, out.lines));
+        out.stretches.push_back(report);
+    }
+}
+
+void put_record(std::string& idx, std::uint16_t key, std::uint32_t offset) {
+    idx += static_cast<char>(key & 0xff);   // trail byte first
+    idx += static_cast<char>(key >> 8);
+    for (int i = 0; i < 4; ++i) idx += static_cast<char>((offset >> (8 * i)) & 0xff);
+}
+
+}  // namespace
+
+BuiltDictionary build_dictionary(const std::vector<Source>& sources, const Lexicon* lexicon, const WorthModel& model) {
+    BuiltDictionary out;
+    std::vector<std::pair<std::uint16_t, std::string>> texts;
+    if (lexicon)
+        fill_by_worth(sources, *lexicon, model, texts, out);
+    else
+        fill_in_source_order(sources, texts, out);
 
     // More first characters than the index holds: keep the fullest stretches.
     if (texts.size() > max_stretches) {

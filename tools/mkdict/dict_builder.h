@@ -1,11 +1,12 @@
 // Merging SKK sources into the editor's dictionary: one stretch per first
-// character of a reading, each within the window's size, filled by priority.
+// character of a reading, each within the window's size.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "lexicon.h"
 #include "skk_source.h"
 
 namespace dict {
@@ -27,7 +28,20 @@ struct BuiltDictionary {
     long lines = 0;
 };
 
-// Sources in priority order: what an earlier source holds goes in first.
-BuiltDictionary build_dictionary(const std::vector<Source>& sources);
+// How much a candidate is worth keeping: a prior from the source that holds
+// it (S and M are hand-picked common words) and its place in that source's
+// line, plus how often the lexicon says it is written.
+struct WorthModel {
+    std::vector<double> source_prior = {1.0, 0.5, 0.1, 0.02};   // the last one for every later source
+    double rank_decay = 0.5;        // each later place in a source's line
+    double lexicon_factor = 1.0;
+};
+
+// Sources in priority order.  Without a lexicon a stretch is filled in that
+// order (each source's first candidates before its second ones) until it is
+// full; with one, each stretch keeps what is worth most per byte.  Either
+// way a line keeps its candidates in the sources' order.
+BuiltDictionary build_dictionary(const std::vector<Source>& sources, const Lexicon* lexicon = nullptr,
+                                 const WorthModel& model = WorthModel());
 
 }  // namespace dict
