@@ -1,6 +1,7 @@
 #include "dict_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <queue>
 #include <set>
@@ -141,7 +142,8 @@ struct Candidate {
 };
 
 struct Reading {
-    std::vector<Candidate> candidates;   // the sources' order, merged
+    std::vector<Candidate> candidates;   // as the line shows them
+    std::vector<const Entry*> lines;     // its lines in the sources, in order
     int kept = 0;
 };
 
@@ -149,16 +151,30 @@ struct Reading {
 using ReadingTable = std::map<std::string, Reading>;
 
 double prior(const WorthModel& m, std::size_t source, std::size_t rank) {
-    double p = m.source_prior.empty() ? 0 : m.source_prior[std::min(source, m.source_prior.size() - 1)];
+    if (m.source_cost.empty()) return 0;
+    double p = cost_weight(m.source_cost[std::min(source, m.source_cost.size() - 1)]);
     for (std::size_t i = 0; i < rank; ++i) p *= m.rank_decay;
     return p;
+}
+
+// The order a line shows: the last source's, which ranks the most
+// candidates, then what only earlier sources hold, each in its own order.
+void order_for_display(Reading& r) {
+    if (r.lines.size() < 2) return;
+    std::unordered_map<std::string, std::size_t> place;
+    for (auto it = r.lines.rbegin(); it != r.lines.rend(); ++it)
+        for (const std::string& c : (*it)->candidates) place.emplace(c, place.size());
+    std::stable_sort(r.candidates.begin(), r.candidates.end(),
+                     [&](const Candidate& a, const Candidate& b) { return place[*a.text] < place[*b.text]; });
 }
 
 // Keeps, of the readings' candidates, what is worth most per byte until the
 // stretch is full.  A reading's first candidate also pays for its line's
 // head (the reading, space, slash and LF); once it is in, the other
 // candidates of the reading cost only their own bytes and are offered anew.
-void choose(ReadingTable& table, StretchReport& report) {
+// The bytes count with an exponent above 1: a long word is more often a
+// compound, which the editor converts in its parts as well.
+void choose(ReadingTable& table, double byte_exponent, StretchReport& report) {
     struct Offer {
         double ratio;
         long order;
@@ -171,13 +187,16 @@ void choose(ReadingTable& table, StretchReport& report) {
         std::size_t field = c.text->size() + 1;
         return r.kept ? field : line_head_bytes(reading) + field + 1;
     };
+    auto per_byte = [byte_exponent](double worth, std::size_t bytes) {
+        return worth / std::pow(double(bytes), byte_exponent);
+    };
     std::priority_queue<Offer> queue;
     std::unordered_map<const Reading*, const std::string*> names;
     for (auto& kv : table) {
         names[&kv.second] = &kv.first;
         for (std::size_t i = 0; i < kv.second.candidates.size(); ++i) {
             const Candidate& c = kv.second.candidates[i];
-            queue.push({c.worth / double(cost(kv.first, kv.second, c)), c.order, &kv.second, i, false});
+            queue.push({per_byte(c.worth, cost(kv.first, kv.second, c)), c.order, &kv.second, i, false});
         }
     }
     std::size_t bytes = 0;
@@ -195,7 +214,7 @@ void choose(ReadingTable& table, StretchReport& report) {
         if (r.kept++ == 0)
             for (std::size_t i = 0; i < r.candidates.size(); ++i) {
                 const Candidate& d = r.candidates[i];
-                if (!d.kept) queue.push({d.worth / double(d.text->size() + 1), d.order, &r, i, true});
+                if (!d.kept) queue.push({per_byte(d.worth, d.text->size() + 1), d.order, &r, i, true});
             }
     }
     report.readings_kept = report.readings_dropped = 0;
@@ -255,6 +274,7 @@ void fill_by_worth(const std::vector<Source>& sources, const Lexicon& lexicon, c
     for (std::size_t s = 0; s < sources.size(); ++s)
         for (const Entry& e : sources[s].entries) {
             Reading& r = tables[key_of(e.reading)][e.reading];
+            r.lines.push_back(&e);
             for (std::size_t rank = 0; rank < e.candidates.size(); ++rank) {
                 const std::string& text = e.candidates[rank];
                 bool merged = false;
@@ -270,9 +290,10 @@ void fill_by_worth(const std::vector<Source>& sources, const Lexicon& lexicon, c
             }
         }
     for (auto& kv : tables) {
+        for (auto& r : kv.second) order_for_display(r.second);
         StretchReport report;
         report.key = kv.first;
-        choose(kv.second, report);
+        choose(kv.second, model.byte_exponent, report);
         texts.emplace_back(kv.first, render_kept(kv.second, report, out.lines));
         out.stretches.push_back(report);
     }

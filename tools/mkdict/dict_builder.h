@@ -28,19 +28,23 @@ struct BuiltDictionary {
     long lines = 0;
 };
 
-// How much a candidate is worth keeping: a prior from the source that holds
-// it (S and M are hand-picked common words) and its place in that source's
-// line, plus how often the lexicon says it is written.
+// How much a candidate is worth keeping: how often the lexicon says it is
+// written, plus a prior from the first source that holds it and its place
+// in that source's line.  The prior is given as the lexicon word cost it is
+// worth: SKK-JISYO.S and .M hold hand-picked common words, worth a common
+// noun; .L a word the lexicon would call rare.
 struct WorthModel {
-    std::vector<double> source_prior = {1.0, 0.5, 0.1, 0.02};   // the last one for every later source
-    double rank_decay = 0.5;        // each later place in a source's line
+    std::vector<long> source_cost = {5000, 5500, 8000, 11000};   // the last one for every later source
+    double rank_decay = 0.7;      // each later place in a source's line
     double lexicon_factor = 1.0;
+    double byte_exponent = 1.5;   // worth per byte^exponent decides
 };
 
 // Sources in priority order.  Without a lexicon a stretch is filled in that
 // order (each source's first candidates before its second ones) until it is
-// full; with one, each stretch keeps what is worth most per byte.  Either
-// way a line keeps its candidates in the sources' order.
+// full, and a line shows the earliest source's order; with one, each
+// stretch keeps what is worth most per byte, and a line shows its
+// candidates in the last source's order (see order_for_display).
 BuiltDictionary build_dictionary(const std::vector<Source>& sources, const Lexicon* lexicon = nullptr,
                                  const WorthModel& model = WorthModel());
 

@@ -22,8 +22,10 @@ namespace {
 constexpr int surface_column = 0;
 constexpr int cost_column = 3;
 constexpr int reading_column = 11;
+constexpr int proper_column = 5;   // the part of speech's first subdivision
+constexpr double proper_name_factor = 0.3;
 // Cost units per factor e of frequency.
-double cost_scale = 1000.0;
+constexpr double cost_scale = 2000.0;
 
 // EUC-JP lead bytes from which the kanji rows begin; 々 and 〆 are A1B9h and
 // A1BAh.
@@ -72,7 +74,11 @@ bool add_lexicon_row(const char* begin, const char* end, Lexicon& lexicon) {
     std::string cost_text(field[cost_column], field_end(cost_column));
     long cost = std::strtol(cost_text.c_str(), &stop, 10);
     if (cost_text.empty() || *stop) return false;
-    lexicon.weight[lexicon_key(reading, candidate)] += cost_weight(cost);
+    // Proper names (固有名詞 in column 6) crowd SKK's long tail of places
+    // and people; they count for less.
+    static const std::string proper_name = "\xb8\xc7\xcd\xad\xcc\xbe\xbb\xec";
+    bool proper = n > proper_column && std::string(field[proper_column], field_end(proper_column)) == proper_name;
+    lexicon.weight[lexicon_key(reading, candidate)] += (proper ? proper_name_factor : 1.0) * cost_weight(cost);
     ++lexicon.used;
     return true;
 }
