@@ -142,13 +142,14 @@ struct Candidate {
 };
 
 struct Reading {
+    const std::string* name = nullptr;
     std::vector<Candidate> candidates;   // as the line shows them
     std::vector<const Entry*> lines;     // its lines in the sources, in order
     int kept = 0;
 };
 
-// All readings of one first character.
-using ReadingTable = std::map<std::string, Reading>;
+// The readings of one first character, sorted as their lines are.
+using Stretch = std::vector<Reading*>;
 
 double prior(const WorthModel& m, std::size_t source, std::size_t rank) {
     if (m.source_cost.empty()) return 0;
@@ -161,11 +162,20 @@ double prior(const WorthModel& m, std::size_t source, std::size_t rank) {
 // candidates, then what only earlier sources hold, each in its own order.
 void order_for_display(Reading& r) {
     if (r.lines.size() < 2) return;
-    std::unordered_map<std::string, std::size_t> place;
+    std::vector<const std::string*> shown;
     for (auto it = r.lines.rbegin(); it != r.lines.rend(); ++it)
-        for (const std::string& c : (*it)->candidates) place.emplace(c, place.size());
-    std::stable_sort(r.candidates.begin(), r.candidates.end(),
-                     [&](const Candidate& a, const Candidate& b) { return place[*a.text] < place[*b.text]; });
+        for (const std::string& c : (*it)->candidates)
+            if (std::none_of(shown.begin(), shown.end(), [&](const std::string* s) { return *s == c; }))
+                shown.push_back(&c);
+    auto place = [&](const Candidate& c) {
+        return std::find_if(shown.begin(), shown.end(), [&](const std::string* s) { return *s == *c.text; }) -
+               shown.begin();
+    };
+    std::vector<std::pair<long, Candidate>> sorted;
+    for (const Candidate& c : r.candidates) sorted.emplace_back(place(c), c);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < sorted.size(); ++i) r.candidates[i] = sorted[i].second;
 }
 
 // Keeps, of the readings' candidates, what is worth most per byte until the
@@ -174,7 +184,7 @@ void order_for_display(Reading& r) {
 // candidates of the reading cost only their own bytes and are offered anew.
 // The bytes count with an exponent above 1: a long word is more often a
 // compound, which the editor converts in its parts as well.
-void choose(ReadingTable& table, double byte_exponent, StretchReport& report) {
+void choose(Stretch& stretch, double byte_exponent, StretchReport& report) {
     struct Offer {
         double ratio;
         long order;
@@ -183,22 +193,20 @@ void choose(ReadingTable& table, double byte_exponent, StretchReport& report) {
         bool opened;   // the reading had a kept candidate when this was offered
         bool operator<(const Offer& o) const { return ratio != o.ratio ? ratio < o.ratio : order > o.order; }
     };
-    auto cost = [](const std::string& reading, const Reading& r, const Candidate& c) {
+    auto cost = [](const Reading& r, const Candidate& c) {
         std::size_t field = c.text->size() + 1;
-        return r.kept ? field : line_head_bytes(reading) + field + 1;
+        return r.kept ? field : line_head_bytes(*r.name) + field + 1;
     };
     auto per_byte = [byte_exponent](double worth, std::size_t bytes) {
         return worth / std::pow(double(bytes), byte_exponent);
     };
-    std::priority_queue<Offer> queue;
-    std::unordered_map<const Reading*, const std::string*> names;
-    for (auto& kv : table) {
-        names[&kv.second] = &kv.first;
-        for (std::size_t i = 0; i < kv.second.candidates.size(); ++i) {
-            const Candidate& c = kv.second.candidates[i];
-            queue.push({per_byte(c.worth, cost(kv.first, kv.second, c)), c.order, &kv.second, i, false});
+    std::vector<Offer> offers;
+    for (Reading* r : stretch)
+        for (std::size_t i = 0; i < r->candidates.size(); ++i) {
+            const Candidate& c = r->candidates[i];
+            offers.push_back({per_byte(c.worth, cost(*r, c)), c.order, r, i, false});
         }
-    }
+    std::priority_queue<Offer> queue(std::less<Offer>(), std::move(offers));
     std::size_t bytes = 0;
     while (!queue.empty()) {
         Offer o = queue.top();
@@ -206,8 +214,7 @@ void choose(ReadingTable& table, double byte_exponent, StretchReport& report) {
         Reading& r = *o.reading;
         Candidate& c = r.candidates[o.index];
         if (c.kept || o.opened != (r.kept > 0)) continue;   // taken, or offered anew
-        const std::string& name = *names[&r];
-        std::size_t need = cost(name, r, c);
+        std::size_t need = cost(r, c);
         if (bytes + need > max_stretch_bytes) continue;
         bytes += need;
         c.kept = true;
@@ -217,32 +224,40 @@ void choose(ReadingTable& table, double byte_exponent, StretchReport& report) {
                 if (!d.kept) queue.push({per_byte(d.worth, d.text->size() + 1), d.order, &r, i, true});
             }
     }
-    report.readings_kept = report.readings_dropped = 0;
-    report.candidates_kept = report.candidates_dropped = 0;
-    for (auto& kv : table) {
-        (kv.second.kept ? report.readings_kept : report.readings_dropped) += 1;
-        report.candidates_kept += kv.second.kept;
-        report.candidates_dropped += static_cast<long>(kv.second.candidates.size()) - kv.second.kept;
+    for (Reading* r : stretch) {
+        (r->kept ? report.readings_kept : report.readings_dropped) += 1;
+        report.candidates_kept += r->kept;
+        report.candidates_dropped += static_cast<long>(r->candidates.size()) - r->kept;
     }
 }
 
-std::vector<const std::string*> kept_candidates(const Reading& r) {
-    std::vector<const std::string*> c;
-    for (const Candidate& d : r.candidates)
-        if (d.kept) c.push_back(d.text);
-    return c;
+std::string render_lines(const Stretch& stretch, long& lines) {
+    std::string out;
+    for (const Reading* r : stretch) {
+        if (!r->kept) continue;
+        std::string line = *r->name + " /";
+        for (const Candidate& c : r->candidates) {
+            if (!c.kept) continue;
+            if (line.size() + c.text->size() + 2 > max_line_bytes) {
+                out += line + '\n';
+                ++lines;
+                line = *r->name + " /";
+            }
+            line += *c.text + '/';
+        }
+        out += line + '\n';
+        ++lines;
+    }
+    return out;
 }
 
 // The text of the kept candidates.  The choice counted one line per reading;
 // a reading that needs continuation lines pays their heads here, and the
 // least worth is given back until the stretch fits.
-std::string render_kept(ReadingTable& table, StretchReport& report, long& lines) {
+std::string render_kept(Stretch& stretch, StretchReport& report, long& lines) {
     for (;;) {
-        ReadingTable kept;
-        for (auto& kv : table)
-            if (kv.second.kept) kept.emplace(kv.first, kv.second);
         long n = 0;
-        std::string text = render(kept, kept_candidates, n);
+        std::string text = render_lines(stretch, n);
         if (text.size() <= max_stretch_bytes) {
             lines += n;
             report.bytes = text.size();
@@ -250,11 +265,11 @@ std::string render_kept(ReadingTable& table, StretchReport& report, long& lines)
         }
         Candidate* least = nullptr;
         Reading* owner = nullptr;
-        for (auto& kv : table)
-            for (Candidate& c : kv.second.candidates)
+        for (Reading* r : stretch)
+            for (Candidate& c : r->candidates)
                 if (c.kept && (!least || c.worth < least->worth || (c.worth == least->worth && c.order > least->order))) {
                     least = &c;
-                    owner = &kv.second;
+                    owner = r;
                 }
         least->kept = false;
         --owner->kept;
@@ -269,28 +284,47 @@ std::string render_kept(ReadingTable& table, StretchReport& report, long& lines)
 
 void fill_by_worth(const std::vector<Source>& sources, const Lexicon& lexicon, const WorthModel& model,
                    std::vector<std::pair<std::uint16_t, std::string>>& texts, BuiltDictionary& out) {
-    std::map<std::uint16_t, ReadingTable> tables;
+    std::size_t entries = 0;
+    for (const Source& s : sources) entries += s.entries.size();
+    std::unordered_map<std::string, Reading> readings;
+    readings.reserve(entries);
     long order = 0;
     for (std::size_t s = 0; s < sources.size(); ++s)
         for (const Entry& e : sources[s].entries) {
-            Reading& r = tables[key_of(e.reading)][e.reading];
+            Reading& r = readings[e.reading];
             r.lines.push_back(&e);
             for (std::size_t rank = 0; rank < e.candidates.size(); ++rank) {
                 const std::string& text = e.candidates[rank];
-                bool merged = false;
-                for (const Candidate& c : r.candidates) merged = merged || *c.text == text;
-                if (merged) continue;
+                if (std::any_of(r.candidates.begin(), r.candidates.end(),
+                                [&](const Candidate& c) { return *c.text == text; }))
+                    continue;   // merged: an earlier line holds it
                 Candidate c;
                 c.text = &text;
                 c.order = order++;
                 c.worth = prior(model, s, rank);
-                auto w = lexicon.weight.find(lexicon_key(e.reading, text));
-                if (w != lexicon.weight.end()) c.worth += model.lexicon_factor * w->second;
                 r.candidates.push_back(c);
             }
         }
-    for (auto& kv : tables) {
-        for (auto& r : kv.second) order_for_display(r.second);
+    for (const LexiconWord& w : lexicon.words) {
+        auto r = readings.find(w.reading);
+        if (r == readings.end()) continue;
+        for (Candidate& c : r->second.candidates)
+            if (*c.text == w.candidate) {
+                c.worth += model.lexicon_factor * w.weight;
+                break;
+            }
+    }
+
+    std::map<std::uint16_t, Stretch> stretches;
+    for (auto& kv : readings) {
+        kv.second.name = &kv.first;
+        order_for_display(kv.second);
+        stretches[key_of(kv.first)].push_back(&kv.second);
+    }
+    for (auto& kv : stretches) {
+        // Plain byte order puts a reading before every longer one that
+        // begins with it, as the space after it does in the file.
+        std::sort(kv.second.begin(), kv.second.end(), [](const Reading* a, const Reading* b) { return *a->name < *b->name; });
         StretchReport report;
         report.key = kv.first;
         choose(kv.second, model.byte_exponent, report);

@@ -1,12 +1,14 @@
 #include "lexicon.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "euc_text.h"
@@ -44,10 +46,6 @@ bool may_hold_kanji(const char* b, const char* e) {
 
 }  // namespace
 
-std::string lexicon_key(const std::string& reading, const std::string& candidate) {
-    return reading + ' ' + candidate;
-}
-
 // MeCab's word costs are scaled log probabilities; this turns them back into
 // relative frequencies.
 double cost_weight(long cost) { return std::exp(-static_cast<double>(cost) / cost_scale); }
@@ -78,7 +76,7 @@ bool add_lexicon_row(const char* begin, const char* end, Lexicon& lexicon) {
     // and people; they count for less.
     static const std::string proper_name = "\xb8\xc7\xcd\xad\xcc\xbe\xbb\xec";
     bool proper = n > proper_column && std::string(field[proper_column], field_end(proper_column)) == proper_name;
-    lexicon.weight[lexicon_key(reading, candidate)] += (proper ? proper_name_factor : 1.0) * cost_weight(cost);
+    lexicon.words.push_back({reading, candidate, (proper ? proper_name_factor : 1.0) * cost_weight(cost)});
     ++lexicon.used;
     return true;
 }
@@ -97,22 +95,54 @@ bool read_lexicon_dir(const std::string& dir, Lexicon& lexicon, std::string& err
         return false;
     }
     std::sort(files.begin(), files.end());
-    for (const fs::path& p : files) {
-        std::ifstream f(p, std::ios::binary);
-        std::string text(std::istreambuf_iterator<char>(f), {});
-        if (!f && !f.eof()) {
-            error = "cannot read " + p.string();
+
+    // The files are parsed side by side, each into a lexicon of its own, and
+    // joined in name order: the rows come out in the same order however the
+    // work was shared.
+    std::vector<Lexicon> parts(files.size());
+    std::vector<char> failed(files.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < files.size();) {
+            std::ifstream f(files[i], std::ios::binary);
+            std::string text;
+            if (f) text.assign(std::istreambuf_iterator<char>(f), {});
+            if (!f || f.bad()) {
+                failed[i] = 1;
+                continue;
+            }
+            Lexicon& part = parts[i];
+            part.words.reserve(text.size() / 60);
+            const char* b = text.data();
+            const char* e = b + text.size();
+            while (b < e) {
+                const char* lf = std::find(b, e, '\n');
+                const char* le = lf > b && lf[-1] == '\r' ? lf - 1 : lf;
+                if (le > b) add_lexicon_row(b, le, part);
+                b = lf < e ? lf + 1 : e;
+            }
+        }
+    };
+    unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (failed[i]) {
+            error = "cannot read " + files[i].string();
             return false;
         }
         ++lexicon.files;
-        const char* b = text.data();
-        const char* e = b + text.size();
-        while (b < e) {
-            const char* lf = std::find(b, e, '\n');
-            const char* le = lf > b && lf[-1] == '\r' ? lf - 1 : lf;
-            if (le > b) add_lexicon_row(b, le, lexicon);
-            b = lf < e ? lf + 1 : e;
+        lexicon.rows += parts[i].rows;
+        lexicon.used += parts[i].used;
+        if (lexicon.words.empty()) {
+            lexicon.words = std::move(parts[i].words);
+            continue;
         }
+        lexicon.words.insert(lexicon.words.end(), std::make_move_iterator(parts[i].words.begin()),
+                             std::make_move_iterator(parts[i].words.end()));
     }
     return true;
 }

@@ -4,20 +4,25 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace dict {
 
+// One row as SKK would file it, and how often it is written.
+struct LexiconWord {
+    std::string reading;     // Shift-JIS
+    std::string candidate;
+    double weight;
+};
+
 struct Lexicon {
-    // How often a word is written, summed over its rows (inflected forms and
-    // parts of speech), keyed by lexicon_key (reading, candidate).
-    std::unordered_map<std::string, double> weight;
+    // The rows in file order; a word has a row for each inflected form and
+    // part of speech, and its weight is their sum.
+    std::vector<LexiconWord> words;
     long files = 0;
     long rows = 0;   // rows read
     long used = 0;   // rows that gave a reading and a candidate
 };
-
-std::string lexicon_key(const std::string& reading, const std::string& candidate);
 
 // The weight of one row of the given cost.
 double cost_weight(long cost);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <iconv.h>
@@ -108,14 +109,14 @@ struct Options {
 };
 
 // The lexicon, or null (with a message) when the build falls back to the
-// sources' order.
-const dict::Lexicon* load_lexicon(const Options& o, dict::Lexicon& lexicon) {
+// sources' order.  read says whether it was read and error why not.
+const dict::Lexicon* lexicon_or_fallback(const Options& o, dict::Lexicon& lexicon, bool read,
+                                         const std::string& error) {
     if (o.source_order) {
         std::printf("mkdict: filling each stretch in the sources' order\n");
         return nullptr;
     }
-    std::string error;
-    if (!dict::read_lexicon_dir(o.lexicon, lexicon, error)) {
+    if (!read) {
         std::fprintf(stderr, "mkdict: no frequency lexicon (%s%s): filling each stretch in the sources' order\n",
                      error.c_str(), o.lexicon_given ? "" : "; install mecab-ipadic");
         return nullptr;
@@ -136,6 +137,20 @@ int build(const Options& o) {
             return 1;
         }
     }
+    // The lexicon is read while the SKK files are.
+    dict::Lexicon lexicon;
+    bool lexicon_read = false;
+    std::string lexicon_error;
+    std::thread reader;
+    if (!o.source_order)
+        reader = std::thread([&] { lexicon_read = dict::read_lexicon_dir(o.lexicon, lexicon, lexicon_error); });
+    struct Join {
+        std::thread& t;
+        ~Join() {
+            if (t.joinable()) t.join();
+        }
+    } join{reader};
+
     std::vector<dict::Source> sources;
     for (const std::string& p : paths) {
         dict::Source s;
@@ -147,8 +162,8 @@ int build(const Options& o) {
         sources.push_back(std::move(s));
     }
 
-    dict::Lexicon lexicon;
-    const dict::Lexicon* signal = load_lexicon(o, lexicon);
+    if (reader.joinable()) reader.join();
+    const dict::Lexicon* signal = lexicon_or_fallback(o, lexicon, lexicon_read, lexicon_error);
     dict::BuiltDictionary d = dict::build_dictionary(sources, signal);
     long kept_r = 0, dropped_r = 0, kept_c = 0, dropped_c = 0;
     int stretches = 0;
