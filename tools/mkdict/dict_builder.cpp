@@ -136,7 +136,8 @@ void fill_in_source_order(const std::vector<Source>& sources, std::vector<std::p
 
 struct Candidate {
     const std::string* text;
-    double worth = 0;
+    double written = 0;  // the lexicon's weight
+    double worth = 0;    // that and the sources' prior
     long order = 0;      // place in the merged sources: the tie-break
     bool kept = false;
 };
@@ -158,15 +159,34 @@ double prior(const WorthModel& m, std::size_t source, std::size_t rank) {
     return p;
 }
 
-// The order a line shows: the last source's, which ranks the most
-// candidates, then what only earlier sources hold, each in its own order.
+// The order a line shows: the order of one source's line for the reading,
+// the one whose first candidate the lexicon says is written most (the last
+// source's, which ranks the most candidates, when none is known better);
+// then what only the other lines hold, from the last source back.
 void order_for_display(Reading& r) {
     if (r.lines.size() < 2) return;
+    auto written = [&](const std::string& text) {
+        for (const Candidate& c : r.candidates)
+            if (*c.text == text) return c.written;
+        return 0.0;
+    };
+    const Entry* lead = r.lines.back();
+    double most = written(lead->candidates[0]);
+    for (const Entry* e : r.lines) {
+        double w = written(e->candidates[0]);
+        if (w > most) {
+            most = w;
+            lead = e;
+        }
+    }
     std::vector<const std::string*> shown;
-    for (auto it = r.lines.rbegin(); it != r.lines.rend(); ++it)
-        for (const std::string& c : (*it)->candidates)
+    auto show = [&](const Entry* e) {
+        for (const std::string& c : e->candidates)
             if (std::none_of(shown.begin(), shown.end(), [&](const std::string* s) { return *s == c; }))
                 shown.push_back(&c);
+    };
+    show(lead);
+    for (auto it = r.lines.rbegin(); it != r.lines.rend(); ++it) show(*it);
     auto place = [&](const Candidate& c) {
         return std::find_if(shown.begin(), shown.end(), [&](const std::string* s) { return *s == *c.text; }) -
                shown.begin();
@@ -310,11 +330,13 @@ void fill_by_worth(const std::vector<Source>& sources, const Lexicon& lexicon, c
         if (r == readings.end()) continue;
         for (Candidate& c : r->second.candidates)
             if (*c.text == w.candidate) {
-                c.worth += model.lexicon_factor * w.weight;
+                c.written += w.weight;
                 break;
             }
     }
 
+    for (auto& kv : readings)
+        for (Candidate& c : kv.second.candidates) c.worth += model.lexicon_factor * c.written;
     std::map<std::uint16_t, Stretch> stretches;
     for (auto& kv : readings) {
         kv.second.name = &kv.first;

@@ -44,7 +44,7 @@ struct WorthModel {
 // order (each source's first candidates before its second ones) until it is
 // full, and a line shows the earliest source's order; with one, each
 // stretch keeps what is worth most per byte, and a line shows its
-// candidates in the last source's order (see order_for_display).
+// candidates in the order of one of the sources (see order_for_display).
 BuiltDictionary build_dictionary(const std::vector<Source>& sources, const Lexicon* lexicon = nullptr,
                                  const WorthModel& model = WorthModel());
 
