@@ -160,10 +160,11 @@ double prior(const WorthModel& m, std::size_t source, std::size_t rank) {
 }
 
 // The order a line shows: the order of one source's line for the reading,
-// the one whose first candidate the lexicon says is written most (the last
-// source's, which ranks the most candidates, when none is known better);
-// then what only the other lines hold, from the last source back.
-void order_for_display(Reading& r) {
+// the last source's (which ranks the most candidates) unless the first
+// candidate of another's is written clearly more (margin times) by the
+// lexicon's account; then what only the other lines hold, from the last
+// source back.
+void order_for_display(Reading& r, double margin) {
     if (r.lines.size() < 2) return;
     auto written = [&](const std::string& text) {
         for (const Candidate& c : r.candidates)
@@ -171,7 +172,7 @@ void order_for_display(Reading& r) {
         return 0.0;
     };
     const Entry* lead = r.lines.back();
-    double most = written(lead->candidates[0]);
+    double most = written(lead->candidates[0]) * margin;
     for (const Entry* e : r.lines) {
         double w = written(e->candidates[0]);
         if (w > most) {
@@ -340,7 +341,7 @@ void fill_by_worth(const std::vector<Source>& sources, const Lexicon& lexicon, c
     std::map<std::uint16_t, Stretch> stretches;
     for (auto& kv : readings) {
         kv.second.name = &kv.first;
-        order_for_display(kv.second);
+        order_for_display(kv.second, model.lead_margin);
         stretches[key_of(kv.first)].push_back(&kv.second);
     }
     for (auto& kv : stretches) {

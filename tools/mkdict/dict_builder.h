@@ -38,6 +38,9 @@ struct WorthModel {
     double rank_decay = 0.7;      // each later place in a source's line
     double lexicon_factor = 1.0;
     double byte_exponent = 1.5;   // worth per byte^exponent decides
+    // How much more written another source's first candidate must be than
+    // the last source's for that source's order to lead a line.
+    double lead_margin = 1.5;
 };
 
 // Sources in priority order.  Without a lexicon a stretch is filled in that
