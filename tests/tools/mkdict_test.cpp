@@ -446,3 +446,32 @@ TEST(MkdictLexicon, FallsBackToSourceOrderWithoutIt) {
     EXPECT_NE(run_tool(MKDICT_BINARY, {"--lexicon"}).status, 0);
     EXPECT_NE(run_tool(MKDICT_BINARY, {"--source-order", "--lexicon", "x", (dir / "o").string()}).status, 0);
 }
+
+TEST(MkdictLexicon, ALineFollowsOneSourcesOrder) {
+    // S and L rank か's candidates differently; the lexicon decides whose
+    // order leads, and only by a clear margin (1.5 times as written).
+    const std::vector<std::string> sources = {euc("か /下/日/\n"), euc("か /日/歌/下/\n")};
+    struct Case {
+        int cost_of_ka, cost_of_hi;   // 0: not in the lexicon
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, 0, "か /日/歌/下/"},          // nothing known: the last source's order
+        {3000, 0, "か /下/日/歌/"},       // S's first is known, L's is not
+        {3000, 4000, "か /下/日/歌/"},    // S's first written e^0.5 = 1.65 times as much
+        {3000, 3500, "か /日/歌/下/"},    // only e^0.25 = 1.28 times: L's order stays
+        {5000, 3000, "か /日/歌/下/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TempDir dir;
+        fs::create_directories(dir / "lex");
+        std::string lex;
+        if (c.cost_of_ka) lex += lexicon_row(euc("下"), c.cost_of_ka, euc("カ"));
+        if (c.cost_of_hi) lex += lexicon_row(euc("日"), c.cost_of_hi, euc("カ"));
+        write_file(dir / "lex" / "Noun.csv", lex);
+        Built b = mkdict(dir, sources, {"--lexicon", (dir / "lex").string()});
+        ASSERT_EQ(b.run.status, 0) << b.run.err;
+        EXPECT_EQ(b.lines, (std::vector<std::string>{c.line}));
+    }
+}
