@@ -24,6 +24,7 @@ Module.mibr = (function () {
     api.atRest = true;
   });
 
+  // The bits of DomModifier (dom_keys.h); AltGr is no Alt.
   function modifiers(e) {
     const altGraph = e.getModifierState && e.getModifierState('AltGraph');
     return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey && !altGraph ? 4 : 0) | (e.metaKey ? 8 : 0);
