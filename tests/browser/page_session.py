@@ -229,6 +229,14 @@ class Browser:
             }
             return {bits: bits, other: other, width: c.width, height: c.height};""")
 
+    def file_digest(self, path):
+        """SHA-256 (hex) of a file of the page's drives."""
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            crypto.subtle.digest('SHA-256', FS.readFile(arguments[0])).then((d) =>
+              done(Array.from(new Uint8Array(d)).map((b) => b.toString(16).padStart(2, '0')).join('')));""",
+            path)
+
     def console_text(self):
         return self.js("return document.getElementById('console').textContent")
 

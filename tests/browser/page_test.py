@@ -3,11 +3,17 @@
 Run by scripts/browser-tests.sh, which builds the page, serves it on the
 loopback and sets MIBR_SITE_URL, MIBR_SITE_DIR and MIBR_NATIVE_BINARY.
 """
+import functools
+import hashlib
+import http.server
 import os
+import shutil
+import tempfile
+import threading
 import time
 import unittest
 
-from page_session import Browser, Keys, NativeMachine, describe
+from page_session import SITE_DIR, Browser, Keys, NativeMachine, describe
 
 
 def sjis(text):
@@ -17,6 +23,11 @@ def sjis(text):
 LEAVING_ASKS = """const e = new Event('beforeunload', {cancelable: true});
     window.dispatchEvent(e);
     return e.defaultPrevented;"""
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
 
 
 class PageTest(unittest.TestCase):
@@ -129,6 +140,43 @@ class PageTest(unittest.TestCase):
         for name in native_files:
             self.assertEqual(bytes(b.js("return Array.from(Module.mibr.readDocument(arguments[0]));", name)),
                              self.native.read(name), name)
+
+    def test_a_new_build_of_the_page_keeps_the_learned_dictionary(self):
+        # A copy of the page on a server of its own stands in for the page
+        # before and after a rebuild that brings another dictionary.
+        copy = os.path.join(tempfile.mkdtemp(prefix='mibr-browser-site-'), 'site')
+        shutil.copytree(SITE_DIR, copy)
+        server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(QuietHandler, directory=copy))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        url = 'http://127.0.0.1:%d/' % server.server_address[1]
+        try:
+            learn = Keys().press('F4').text('kanji').press('Space').press('Space').press('Enter')
+            self.native.run('MEMO.TXT', learn, snap=False)
+            with open(os.path.join(self.native.c, 'dic', 'jisyo.dic'), 'rb') as f:
+                learned = hashlib.sha256(f.read()).hexdigest()
+            with open(os.path.join(copy, 'data', 'jisyo.dic'), 'rb') as f:
+                built = f.read()
+            self.assertNotEqual(hashlib.sha256(built).hexdigest(), learned)
+
+            b = self.browser
+            b.driver.get(url + '?doc=MEMO.TXT')
+            b.wait_for("document.body.dataset.ready === 'yes'", 'the page to load')
+            b.wait_for_rest()
+            b.type(learn)
+            b.wait_until_stored()
+            self.assertEqual(b.file_digest('/mibr/c/dic/jisyo.dic'), learned)
+
+            for name, content in (('jisyo.dic', built + b'\n'), ('jisyo.idx', b'')):
+                with open(os.path.join(copy, 'data', name), 'wb') as f:
+                    f.write(content)
+            b.driver.get(url + '?doc=MEMO.TXT')
+            b.wait_for("document.body.dataset.ready === 'yes'", 'the rebuilt page to load')
+            b.wait_for_rest()
+            self.assertEqual(b.file_digest('/mibr/c/dic/jisyo.dic'), learned)
+        finally:
+            server.shutdown()
+            server.server_close()
+            shutil.rmtree(os.path.dirname(copy), ignore_errors=True)
 
     def test_an_uploaded_file_opens_as_its_bytes(self):
         content = sjis('日本語のメモ\r\nASCII line\r\n半角ｶﾅ\r\n')
