@@ -44,11 +44,18 @@ bool write_lcd_pbm(const char* host_path);
 uint8_t current_video_mode();
 // Appends one line to the MIBR_TRACE file, when there is one.
 void trace_event(const char* format, ...);
+// Why start() failed, for the message shown when the front end was asked
+// for by name (printf-style, kept until the next call).
+void frontend_start_failure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- the run's front end (main and the platform use these) ------------------
 // Chooses the front end as described above and starts it; null, with the
-// reason on standard error, when none can start (main then ends with 2).
+// reason on standard error, when none can start.
 const FrontEnd* start_frontend();
+// The exit status of a run whose front end could not start: 1 when the
+// window or the terminal cannot run here, 2 for a bad MIBR_FRONTEND or key
+// script.
+int frontend_start_status();
 // The front end started, null before (and in unit tests).
 const FrontEnd* active_frontend();
 // Makes stop_frontend run however the program ends: a return from main,

@@ -161,12 +161,20 @@ void terminal_stop() {
 
 bool terminal_start() {
     const char* term = std::getenv("TERM");
-    if (!term || !*term || std::strcmp(term, "dumb") == 0) return false;
+    if (!term || !*term || std::strcmp(term, "dumb") == 0) {
+        frontend_start_failure("TERM names no terminal that can draw the LCD");
+        return false;
+    }
     ask_for_keys = std::strncmp(term, "linux", 5) != 0;
     tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (tty < 0) return false;
+    if (tty < 0) {
+        frontend_start_failure("no terminal to draw on (/dev/tty: %s)", std::strerror(errno));
+        return false;
+    }
     decoder = new TerminalKeyDecoder(term);
     if (!decoder->ok() || tcgetattr(tty, &saved_modes) != 0 || pipe2(signal_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        frontend_start_failure(decoder->ok() ? "the terminal's modes cannot be read"
+                                             : "no terminfo entry for TERM=%s", term);
         delete decoder;
         decoder = nullptr;
         close(tty);
@@ -261,7 +269,10 @@ const FrontEnd TerminalFrontEnd = {"terminal", terminal_start, terminal_poll_key
 
 #else  // built without libtermkey: no terminal front end
 
-static bool no_start() { return false; }
+static bool no_start() {
+    frontend_start_failure("mibr was built without libtermkey");
+    return false;
+}
 static bool no_keys(bool) { return false; }
 static void no_lcd() {}
 static void no_mode(uint8_t) {}
