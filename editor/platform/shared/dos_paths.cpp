@@ -1,26 +1,16 @@
 // DOS paths on the host: drive letters as folders of the machine root,
 // backslashes as separators, names matched without regard to case.
-#include "platform/linux/linux_platform.h"
+#include "platform/shared/host.h"
+#include "platform/shared/shared_platform.h"
 
 #include <dirent.h>
-#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
-
-bool root_overridden = false;
-std::string root_override;
-
-const char* non_empty_env(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : nullptr;
-}
 
 // The entry of folder dir named name, or else the one that differs from it
 // only in ASCII case (the first by byte order when several do); name itself
@@ -41,23 +31,6 @@ std::string match_entry(const std::string& dir, const std::string& name) {
 }
 
 }  // namespace
-
-void set_machine_root_override(const char* host_path) {
-    root_overridden = host_path != nullptr;
-    root_override = host_path ? host_path : "";
-}
-
-std::string machine_root() {
-    if (root_overridden) return root_override;
-    if (const char* root = non_empty_env("MIBR_ROOT")) return root;
-    if (const char* data = non_empty_env("XDG_DATA_HOME")) return std::string(data) + "/mibr";
-    const char* home = non_empty_env("HOME");
-    if (!home) {
-        const passwd* pw = getpwuid(getuid());
-        home = pw && pw->pw_dir ? pw->pw_dir : ".";
-    }
-    return std::string(home) + "/.local/share/mibr";
-}
 
 std::string dos_host_path(const char* dos_path) {
     const char* p = dos_path ? dos_path : "";

@@ -1,0 +1,37 @@
+// Where the drive folders live on Linux: MIBR_ROOT, else the mibr folder
+// of $XDG_DATA_HOME, else ~/.local/share/mibr.
+#include "platform/linux/linux_platform.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+bool root_overridden = false;
+std::string root_override;
+
+const char* non_empty_env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+}  // namespace
+
+void set_machine_root_override(const char* host_path) {
+    root_overridden = host_path != nullptr;
+    root_override = host_path ? host_path : "";
+}
+
+std::string machine_root() {
+    if (root_overridden) return root_override;
+    if (const char* root = non_empty_env("MIBR_ROOT")) return root;
+    if (const char* data = non_empty_env("XDG_DATA_HOME")) return std::string(data) + "/mibr";
+    const char* home = non_empty_env("HOME");
+    if (!home) {
+        const passwd* pw = getpwuid(getuid());
+        home = pw && pw->pw_dir ? pw->pw_dir : ".";
+    }
+    return std::string(home) + "/.local/share/mibr";
+}
