@@ -55,8 +55,9 @@ int frontend_start_status();
 // The front end started, null before (and in unit tests).
 const FrontEnd* active_frontend();
 // Makes stop_frontend run however the program ends: a return from main,
-// dos_exit/exit, or SIGINT, SIGTERM, SIGHUP, SIGSEGV or SIGABRT (which then
-// take their action from before: the default one, or a sanitizer's report).
+// dos_exit/exit, or SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV or SIGABRT
+// (which then take their action from before: the default one, or a
+// sanitizer's report).
 void guard_program_end();
 // Calls the front end's stop() once (later calls do nothing), then writes
 // MIBR_SCREEN: the LCD as it is, or, when the program went back to text
