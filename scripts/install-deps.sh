@@ -4,6 +4,7 @@
 # comment):
 #   run   building and running the editor (what ./edit.sh needs)
 #   test  testing on top of running (what ./test.sh and CI need)
+#   coverage  measuring a dictionary on Japanese text (tools/dict_coverage)
 # Usage: install-deps.sh [SET...]   (default: run test)
 # Needs root (or sudo) only when it installs.
 set -euo pipefail

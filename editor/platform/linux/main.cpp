@@ -6,5 +6,5 @@
 int main(int argc, char** argv) {
     if (!start_frontend()) return frontend_start_status();
     guard_program_end();
-    return editor_main(argc, argv);
+    return end_status(editor_main(argc, argv));
 }
