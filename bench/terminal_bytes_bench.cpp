@@ -5,14 +5,20 @@
 // (one quadrant block or space each, no cursor moves), and a full repaint.
 // The key is typed twice from the same place: the first leaves the
 // terminal's cursor where a run of such keys would leave it, the second is
-// measured.
+// measured.  The glyphs are the default font's when it is installed
+// (MIBR_BENCH_FONT, else c:\font\elisa100.fnt under MIBR_ROOT or the default
+// root), since how much of a cell is inked decides what it costs; else the
+// benchmarks' own dense pattern (counter default_font 0).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 
 #include "bench_state.h"
+#include "display/font.h"
 #include "display/frame_buffer.h"
 #include "platform/linux/frontend.h"
 #include "platform/linux/terminal_screen.h"
@@ -39,9 +45,32 @@ CellChange changed_cells(const uint8_t* before, const uint8_t* after) {
     return d;
 }
 
+uint8_t default_font[ram_font_bytes];
+
+// The part of the default font the editor keeps in memory; false when it
+// is not installed.
+bool load_default_font() {
+    std::string path;
+    if (const char* f = std::getenv("MIBR_BENCH_FONT"); f && *f)
+        path = f;
+    else if (const char* root = std::getenv("MIBR_ROOT"); root && *root)
+        path = std::string(root) + "/c/font/elisa100.fnt";
+    else if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        path = std::string(data) + "/mibr/c/font/elisa100.fnt";
+    else if (const char* home = std::getenv("HOME"))
+        path = std::string(home) + "/.local/share/mibr/c/font/elisa100.fnt";
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    const bool whole = std::fread(default_font, 1, sizeof default_font, f) == sizeof default_font;
+    std::fclose(f);
+    return whole;
+}
+
 void terminal_bytes(benchmark::State& state, const std::function<void()>& place,
                     const std::function<void()>& key) {
     bench_open_document(numbered_document());
+    const bool real_font = load_default_font();
+    if (real_font) RamFont = default_font;
     place();
     lcd_refresh();
     bench_snapshot();
@@ -70,6 +99,7 @@ void terminal_bytes(benchmark::State& state, const std::function<void()>& place,
     state.counters["floor_bytes"] = floor.bytes;
     state.counters["cells_changed"] = floor.cells;
     state.counters["full_repaint_bytes"] = static_cast<double>(full);
+    state.counters["default_font"] = real_font;
 }
 
 void middle() {
