@@ -205,9 +205,10 @@ void terminal_stop() {
     release_stdout();
 }
 
-// Ctrl+Z from the shell (SIGTSTP): the terminal is given back as it was
-// found while the editor is stopped, and taken again when it goes on; the
-// picture is painted afresh by the next wait for a key.
+// SIGTSTP (kill -TSTP, a shell's job control; Ctrl+Z typed is an ordinary
+// key in raw mode): the terminal is given back as it was found while the
+// editor is stopped, and taken again as soon as it goes on; the picture is
+// painted afresh by the next wait for a key.
 void on_terminal_stop_signal(int) {
     int saved_errno = errno;
     const bool on_screen = screen_shown && !stopped;
@@ -275,11 +276,11 @@ void serve_signals() {
     while (read(signal_pipe[0], buf, sizeof buf) > 0) {
     }
     if (continued) {
-        // Back from a stop (by SIGTSTP, which took the terminal back
-        // already, or by SIGSTOP): the shell may have changed the modes.
+        // Back from a stop (by SIGTSTP, whose handler has taken the
+        // terminal again, or by SIGSTOP, which left the screen up): the
+        // shell may have changed the modes and written on the screen.
         continued = 0;
         raw_mode(screen_shown);
-        if (screen_shown) enter_screen();
         resized = 1;
     }
     if (resized) {
