@@ -246,8 +246,10 @@ bool terminal_start() {
     }
     decoder = new TerminalKeyDecoder(term);
     if (!decoder->ok() || tcgetattr(tty, &saved_modes) != 0 || pipe2(signal_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-        frontend_start_failure(decoder->ok() ? "the terminal's modes cannot be read"
-                                             : "no terminfo entry for TERM=%s", term);
+        if (decoder->ok())
+            frontend_start_failure("the terminal's modes cannot be read");
+        else
+            frontend_start_failure("no terminfo entry for TERM=%s", term);
         delete decoder;
         decoder = nullptr;
         close(tty);
