@@ -66,9 +66,31 @@ bool load_default_font() {
     return whole;
 }
 
+// Lines of words that differ from line to line, so that a scroll changes
+// most cells of the window.
+std::string varied_document() {
+    std::string doc;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 400; ++i) {
+        int length = 0;
+        while (length < 22) {
+            seed = seed * 1103515245u + 12345u;
+            const int word = 2 + static_cast<int>(seed >> 16) % 6;
+            for (int k = 0; k < word; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                doc += static_cast<char>('a' + (seed >> 16) % 26);
+            }
+            doc += ' ';
+            length += word + 1;
+        }
+        doc += "\r\n";
+    }
+    return doc;
+}
+
 void terminal_bytes(benchmark::State& state, const std::function<void()>& place,
-                    const std::function<void()>& key) {
-    bench_open_document(numbered_document());
+                    const std::function<void()>& key, const std::string& doc = numbered_document()) {
+    bench_open_document(doc);
     const bool real_font = load_default_font();
     if (real_font) RamFont = default_font;
     place();
@@ -129,6 +151,7 @@ void TerminalEnter(benchmark::State& s) { terminal_bytes(s, at_line_end, [] { in
 void TerminalRight(benchmark::State& s) { terminal_bytes(s, middle, cursor_right); }
 void TerminalDown(benchmark::State& s) { terminal_bytes(s, middle, cursor_down); }
 void TerminalScroll(benchmark::State& s) { terminal_bytes(s, bottom_row, cursor_down); }
+void TerminalScrollVaried(benchmark::State& s) { terminal_bytes(s, bottom_row, cursor_down, varied_document()); }
 
 BENCHMARK(TerminalTypeAtEnd);
 BENCHMARK(TerminalTypeInMiddle);
@@ -136,5 +159,6 @@ BENCHMARK(TerminalEnter);
 BENCHMARK(TerminalRight);
 BENCHMARK(TerminalDown);
 BENCHMARK(TerminalScroll);
+BENCHMARK(TerminalScrollVaried);
 
 }  // namespace
