@@ -4,7 +4,7 @@
 #include "platform/linux/frontend.h"
 
 int main(int argc, char** argv) {
-    if (!start_frontend()) return 2;
+    if (!start_frontend()) return frontend_start_status();
     guard_program_end();
     return end_status(editor_main(argc, argv));
 }
