@@ -1,6 +1,10 @@
 // DOS paths on the host: drive letters as folders of the machine root,
-// backslashes as separators, names matched without regard to case.
+// backslashes as separators, names matched without regard to case.  An
+// installed mibr on its default root also finds its read-only default font
+// and dictionary on drive d:, the system data folder.
 #include "platform/linux/linux_platform.h"
+
+#include "build_info.h"
 
 #include <dirent.h>
 #include <pwd.h>
@@ -16,6 +20,8 @@ namespace {
 
 bool root_overridden = false;
 std::string root_override;
+bool system_overridden = false;
+std::string system_override;
 
 const char* non_empty_env(const char* name) {
     const char* v = std::getenv(name);
@@ -40,7 +46,38 @@ std::string match_entry(const std::string& dir, const std::string& name) {
     return best.empty() ? name : best;
 }
 
+bool is_folder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string drive_folder(char letter) {
+    std::string folder = machine_root() + "/" + letter;
+    if (letter == 'd' && !is_folder(folder)) {
+        std::string system = system_data_folder();
+        if (!system.empty()) return system;
+    }
+    return folder;
+}
+
 }  // namespace
+
+void set_system_data_override(const char* host_path) {
+    system_overridden = host_path != nullptr;
+    system_override = host_path ? host_path : "";
+}
+
+std::string system_data_folder() {
+    // A root chosen on purpose (MIBR_ROOT, the tests) holds every drive.
+    if (root_overridden || non_empty_env("MIBR_ROOT")) return "";
+    std::string folder = system_overridden ? system_override : MIBR_SYSTEM_DATA_DIR;
+    return !folder.empty() && is_folder(folder) ? folder : "";
+}
+
+bool drive_d_is_system_data() {
+    std::string system = system_data_folder();
+    return !system.empty() && drive_folder('d') == system;
+}
 
 void set_machine_root_override(const char* host_path) {
     root_overridden = host_path != nullptr;
@@ -63,7 +100,7 @@ std::string dos_host_path(const char* dos_path) {
     const char* p = dos_path ? dos_path : "";
     std::string host = ".";
     if (std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
-        host = machine_root() + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(p[0])));
+        host = drive_folder(static_cast<char>(std::tolower(static_cast<unsigned char>(p[0]))));
         p += 2;
     }
     // DOS takes a slash as a separator too.

@@ -16,6 +16,12 @@ std::string dos_host_path(const char* dos_path);
 // The host folder that holds one folder per drive letter.
 std::string machine_root();
 void set_machine_root_override(const char* host_path);  // null: back to the environment
+// The installed read-only folder of the default font and dictionary, or ""
+// when there is none or the root was chosen (MIBR_ROOT, the override above).
+// Drive d: is that folder unless the root holds a folder d of its own.
+std::string system_data_folder();
+bool drive_d_is_system_data();
+void set_system_data_override(const char* host_path);  // null: the installed folder
 
 // The front end chosen at start, null when none runs (unit tests).
 const FrontEnd* running_frontend();
