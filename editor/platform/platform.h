@@ -2,8 +2,9 @@
 //
 // Everything the editor takes from DOS, the BIOS or the palmtop's hardware
 // goes through this header; nothing else in editor/ touches the host.  On the
-// palmtop each function is a software interrupt or a port access; the Linux
-// implementation lives in editor/platform/linux.
+// palmtop each function is a software interrupt or a port access.  What
+// every host shares lives in editor/platform/shared, the Linux host in
+// editor/platform/linux.
 #pragma once
 
 #include <cstddef>

@@ -5,6 +5,9 @@
 // when MIBR_KEYS is set, else window when a display opens, else terminal.
 #pragma once
 
+#include "platform/shared/host.h"
+#include "platform/shared/shared_platform.h"
+
 #include <cstdint>
 
 struct FrontEnd {
@@ -33,17 +36,10 @@ extern const FrontEnd TerminalFrontEnd;  // likewise
 // ---- services of the platform to its front ends ----------------------------
 // A key as the BIOS gives it: scan code << 8 | ASCII byte.
 void keyboard_push(uint16_t key);
-// The emulated LCD controller's 1920 bytes: 30 per pixel row, bit 0 of each
-// byte is its leftmost pixel.
-const uint8_t* lcd_memory();
-// The LCD as pixels: 1 when (x, y) is inked.
-int lcd_pixel(int x, int y);
-// Writes the LCD as a plain PBM (P1, 240 x 64, 1 = ink); false on failure.
-bool write_lcd_pbm(const char* host_path);
+// The emulated LCD (lcd_memory, lcd_pixel, write_lcd_pbm) and trace_event
+// come from the shared platform headers included above.
 // The video mode last set.
 uint8_t current_video_mode();
-// Appends one line to the MIBR_TRACE file, when there is one.
-void trace_event(const char* format, ...);
 
 // ---- the run's front end (main and the platform use these) ------------------
 // Chooses the front end as described above and starts it; null, with the

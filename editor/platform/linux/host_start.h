@@ -5,8 +5,10 @@
 // when the command line is the editor's.
 int answer_information_option(int argc, char** argv);
 
-// On an installed mibr's first start for a user, copies the default
-// dictionary from the system data folder to c:\dic, where learning can
-// write; never replaces a dictionary the user has.  Returns 0 to go on, or
-// the exit status to end with after a message.
-int prepare_user_dictionary();
+// An installed mibr on the default root reads its default font and
+// dictionary from the system data folder, as drive d: (unless the root has a
+// folder d of its own).  On a user's first start the dictionary, which
+// learning rewrites, is copied with its index to c:\dic; a dictionary the
+// user has is never replaced.  Returns 0 to go on, or the exit status to end
+// with after a message.
+int prepare_installed_data();

@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     int status = answer_information_option(argc, argv);
     if (status >= 0) return status;
-    status = prepare_user_dictionary();
+    status = prepare_installed_data();
     if (status != 0) return status;
     if (!start_frontend()) return 2;
     guard_program_end();

@@ -3,7 +3,7 @@
 
 #if MIBR_HAVE_TERMKEY
 
-#include "platform/linux/window_pc_keys.h"
+#include "platform/shared/pc_keys.h"
 
 namespace {
 

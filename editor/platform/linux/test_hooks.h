@@ -3,15 +3,11 @@
 // recorded, and the machine root can be pointed at a temporary folder.
 #pragma once
 
+#include "platform/shared/shared_platform.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-struct PortWrite {
-    uint16_t port;
-    uint8_t value;
-    bool interrupts_off;  // whether interrupts were disabled at the write
-};
 
 // Queues keys (scan << 8 | ascii) for bios_read_key and dos_read_char.
 // When the queue is empty, a read makes the test fail loudly and returns 0.
@@ -33,9 +29,8 @@ size_t test_missing_key_reads();
 void test_on_key_read(void (*observer)());
 void test_on_keys_exhausted(void (*handler)());
 
-// Starts (clearing what was recorded) or stops recording port writes.
-void test_record_ports(bool on);
-const std::vector<PortWrite>& test_port_writes();
+// Port writes are recorded with test_record_ports and read back with
+// test_port_writes (shared_platform.h).
 
 // Host folder used as MIBR_ROOT for drive letters (overrides the variable).
 void test_set_machine_root(const char* host_path);

@@ -34,6 +34,10 @@ void bios_set_video_mode(uint8_t new_mode) {
 
 uint8_t bios_get_video_mode() { return mode; }
 
+void host_lcd_frame_complete() {
+    if (const FrontEnd* fe = running_frontend()) fe->lcd_changed();
+}
+
 uint8_t current_video_mode() { return mode; }
 
 void video_reset() {

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/linux/window_pc_keys.h"
+#include "platform/shared/pc_keys.h"
 
 namespace {
 constexpr int lcd_width = 240;

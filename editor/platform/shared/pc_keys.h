@@ -1,6 +1,6 @@
 // The PC keyboard as the BIOS reports it (scan code << 8 | ASCII byte), on a
-// US layout.  Both interactive front ends, the window and the terminal,
-// translate what they receive into these codes.
+// US layout.  Every interactive front end translates what it receives
+// into these codes.
 #pragma once
 
 #include <cstdint>

@@ -2,9 +2,8 @@
 // 8010h (data): registers 0Ah and 0Bh set an 11-bit display address, each
 // byte written through 0Ch is stored there and the address moves on.
 #include "platform/platform.h"
-#include "platform/linux/frontend.h"
-#include "platform/linux/linux_platform.h"
-#include "platform/linux/test_hooks.h"
+#include "platform/shared/host.h"
+#include "platform/shared/shared_platform.h"
 
 #include <cstring>
 #include <vector>
@@ -50,7 +49,7 @@ void write_data(uint8_t value) {
         lcd.memory[at] = value;
         if (at == last_address) {
             trace_event("frame");
-            if (const FrontEnd* fe = running_frontend()) fe->lcd_changed();
+            host_lcd_frame_complete();
         }
         break;
     }

@@ -2,7 +2,7 @@
 // the old file as it was: write a temporary file beside it, flush it to the
 // disk, then rename it over the old one.
 #include "platform/platform.h"
-#include "platform/linux/linux_platform.h"
+#include "platform/shared/shared_platform.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // US-layout scan codes and the BIOS's codes for modified keys.
-#include "platform/linux/window_pc_keys.h"
+#include "platform/shared/pc_keys.h"
 
 namespace pc_keys {
 

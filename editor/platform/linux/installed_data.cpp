@@ -1,4 +1,4 @@
-// The first start of an installed mibr for a user: the default font is read
+// An installed mibr and a new user: the default font is read
 // from the system data folder (drive d:), but learning rewrites jisyo.dic in
 // place, so every user needs a writable dictionary of their own.  It is
 // copied, with the index that belongs to it, to c:\dic in the user's data
@@ -87,9 +87,10 @@ int copy_failed(const std::string& what) {
 
 }  // namespace
 
-int prepare_user_dictionary() {
-    if (!drive_d_is_system_data()) return 0;
+int prepare_installed_data() {
     std::string system = system_data_folder();
+    set_drive_d_fallback(system);
+    if (system.empty() || dos_host_path("d:") != system) return 0;
     std::string system_idx = system + "/dic/jisyo.idx";
     std::string system_dic = system + "/dic/jisyo.dic";
     if (!is_file(system_idx) || !is_file(system_dic)) return 0;

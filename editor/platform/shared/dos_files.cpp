@@ -2,7 +2,7 @@
 // attribute (a file without any write permission bit) enforced even for
 // root, and directories never opened as files.
 #include "platform/platform.h"
-#include "platform/linux/linux_platform.h"
+#include "platform/shared/shared_platform.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // BIOS keys of the PC keyboard (US layout): scan code << 8 | ASCII byte.
-#include "platform/linux/key_script.h"
+#include "platform/shared/key_script.h"
 
 #include <strings.h>
 

@@ -1,5 +1,5 @@
 // Parsing the key script into the steps the script front end plays.
-#include "platform/linux/key_script.h"
+#include "platform/shared/key_script.h"
 
 #include <strings.h>
 

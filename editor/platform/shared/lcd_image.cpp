@@ -1,7 +1,6 @@
 // LCD images as plain PBM files (P1, 240 x 64, 1 = ink), one pixel row per
 // line.
-#include "platform/linux/frontend.h"
-#include "platform/linux/linux_platform.h"
+#include "platform/shared/shared_platform.h"
 
 #include <cstdio>
 
