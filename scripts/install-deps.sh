@@ -2,8 +2,9 @@
 # Installs the Debian packages of the named sets, when any is missing.
 # Each set is a list in scripts/deps/SET.txt (one package a line, # starts a
 # comment):
-#   run   building and running the editor (what ./edit.sh needs)
-#   test  testing on top of running (what ./test.sh and CI need)
+#   run      building and running the editor (what ./edit.sh needs)
+#   test     testing on top of running (what ./test.sh and CI need)
+#   package  building and testing the Debian package (scripts/package-test.sh)
 # Usage: install-deps.sh [SET...]   (default: run test)
 # Needs root (or sudo) only when it installs.
 set -euo pipefail
