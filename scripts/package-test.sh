@@ -117,25 +117,31 @@ as_user() {
 [ "$(as_user /usr/bin/mibr --version)" = "mibr $cmake_version" ] || fail "mibr --version does not say mibr $cmake_version"
 as_user /usr/bin/mibr --help | grep -q 'man mibr' || fail "mibr --help does not point to the manual"
 
-# The candidates of かんじ in the default dictionary, as Shift-JIS bytes.
-reading=$'\x82\xa9\x82\xf1\x82\xb6'   # かんじ
+# A reading with two candidates or more in the default dictionary, the
+# romaji that types it, and its first two candidates (Shift-JIS bytes).
 kanji_line() { grep -a "^$reading /" "$1" | head -n 1; }
-line="$(kanji_line /usr/share/mibr/dic/jisyo.dic)" || fail "the default dictionary has no line for kanji"
-first="$(cut -d/ -f2 <<<"$line")"; second="$(cut -d/ -f3 <<<"$line")"
-[ -n "$second" ] || fail "the default dictionary has one candidate for kanji; the test needs two"
+romaji=""
+for pair in kanji:$'\x82\xa9\x82\xf1\x82\xb6' henkan:$'\x82\xd6\x82\xf1\x82\xa9\x82\xf1' \
+            nihonn:$'\x82\xc9\x82\xd9\x82\xf1' kisha:$'\x82\xab\x82\xb5\x82\xe1'; do
+  reading="${pair#*:}"
+  line="$(kanji_line /usr/share/mibr/dic/jisyo.dic || true)"
+  first="$(cut -d/ -f2 <<<"$line")"; second="$(cut -d/ -f3 <<<"$line")"
+  if [ -n "$line" ] && [ -n "$second" ]; then romaji="${pair%%:*}"; break; fi
+done
+[ -n "$romaji" ] || fail "the default dictionary has no reading the test can type with two candidates"
 
 user_dic="$home/.local/share/mibr/c/dic/jisyo.dic"
 keys1="$work/keys1"; keys2="$work/keys2"
 # Learning on, the second candidate chosen, saved, quit.
-printf '%s\n' 'F4 "kanji" Space Space Enter F2 "y" F3' >"$keys1"
+printf '%s\n' "F4 \"$romaji\" Space Space Enter F2 \"y\" F3" >"$keys1"
 # Opened again: learning off, the first candidate is now the learned one.
-printf '%s\n' 'Ctrl+E Enter "kanji" Space Enter F2 "y" F3' >"$keys2"
+printf '%s\n' "Ctrl+E Enter \"$romaji\" Space Enter F2 \"y\" F3" >"$keys2"
 chmod 644 "$keys1" "$keys2"
 
 step "first start as user $uid: typing, converting with learning on, saving"
 status=0; as_user env MIBR_KEYS="$keys1" /usr/bin/mibr MEMO.TXT >"$work/run1.out" 2>&1 || status=$?
 [ "$status" = 0 ] || { cat "$work/run1.out" >&2; fail "the first run ended with status $status"; }
-[ "$(cat "$docs/MEMO.TXT")" = "$second" ] || fail "MEMO.TXT does not hold the second candidate of kanji"
+[ "$(cat "$docs/MEMO.TXT")" = "$second" ] || fail "MEMO.TXT does not hold the second candidate of $romaji"
 [ -f "$user_dic" ] && [ -f "${user_dic%.dic}.idx" ] || fail "the user's own dictionary was not made"
 [[ "$(kanji_line "$user_dic")" == "$reading /$second/$first/"* ]] ||
   fail "learning did not move the chosen candidate to the front of the user's copy"
