@@ -3,27 +3,13 @@
 // the current directory.  Command-line arguments are ignored.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <sys/stat.h>
 
 #include "dos_name.h"
+#include "font_files.h"
 
 namespace {
 
 const std::int32_t item_limit = 13956;   // 2-byte items: 27912 bytes
-
-// Opens the input for reading.  A folder of that name cannot be read as a
-// font (DOS would not open it either), so it counts as a failed open.
-std::FILE* open_input(const char* name) {
-    std::FILE* f = std::fopen(name, "rb");
-    if (!f) return nullptr;
-    struct stat st;
-    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::fclose(f);
-        return nullptr;
-    }
-    return f;
-}
 
 }  // namespace
 
@@ -39,14 +25,14 @@ int main() {
     }
 
     dos_name("elisa_s.fnt", out_name, sizeof out_name);
-    std::FILE* out = std::fopen(out_name, "wb");
-    if (!out) {
+    FontOutput out;
+    if (!open_output(out_name, in, out)) {
         std::printf("ERROR --- cannot create ELISA_S.FNT !!\n");
         return -1;
     }
     // Unbuffered, so that a failing write shows at the item that failed
     // and the count below is the number of bytes really written.
-    std::setvbuf(out, nullptr, _IONBF, 0);
+    std::setvbuf(out.file, nullptr, _IONBF, 0);
 
     std::printf("Converting ELISA100.FNT --> ELISA_S.FNT\n");
 
@@ -55,7 +41,7 @@ int main() {
     while (n < item_limit) {
         unsigned char item[2];
         if (std::fread(item, 2, 1, in) != 1) break;
-        if (std::fwrite(item, 2, 1, out) != 1) {
+        if (std::fwrite(item, 2, 1, out.file) != 1) {
             write_failed = true;
             break;
         }
@@ -65,11 +51,15 @@ int main() {
     bool read_failed = std::ferror(in) != 0;
 
     std::fclose(in);
-    if (std::fclose(out) != 0) write_failed = true;
+    bool written = finish_output(out, !write_failed && !read_failed);
 
     std::printf("DONE (read %ld byts)\n", static_cast<long>(2 * n));
-    if (write_failed || read_failed) {
-        std::printf("ERROR --- ELISA_S.FNT is incomplete !!\n");
+    if (!written) {
+        // A device was written in part; a file keeps what it held before.
+        if (out.temp.empty())
+            std::printf("ERROR --- ELISA_S.FNT is incomplete !!\n");
+        else
+            std::printf("ERROR --- ELISA_S.FNT was not written, it is as it was !!\n");
         return 1;
     }
     return 0;

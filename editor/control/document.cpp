@@ -39,11 +39,11 @@ void new_document() {
 }
 
 // Ends the program with a load failure: the display goes back to text mode
-// first so that the message can be read.
+// first so that the message can be read, and the status tells a failure.
 [[noreturn]] static void load_failed(const char* message) {
     restore_text_mode();
     fputs(message, stdout);
-    dos_exit(0);
+    dos_exit(1);
 }
 
 void load_document() {
@@ -64,20 +64,29 @@ void load_document() {
     EditorFlags.modified = 0;
 }
 
+// The name the document was saved under before a failed save sent it to
+// the backup name; the backup may be read by no more people than it.
+static char own_name[arg_name_size];
+
 // The new content goes to a temporary file that replaces the old one only
 // once it is whole on the disk, so a failed save leaves the previous file
 // as it was.  A read-only file or a directory refuses the save.
 int save_document() {
     const char* name = DocumentNames.save_name;
+    const bool to_backup = strcmp(name, backup_name) == 0 && own_name[0] != '\0';
     uint16_t attributes = 0;
     bool refused = dos_get_attributes(name, &attributes) == 0 &&
                    (attributes & (dos_attr_read_only | dos_attr_directory)) != 0;
-    if (!refused && dos_replace_file(name, TextBuffer.text, TextBuffer.text_length - 2u) == 0) {
+    if (!refused && dos_replace_file(name, TextBuffer.text, TextBuffer.text_length - 2u,
+                                     to_backup ? own_name : nullptr) == 0) {
         EditorFlags.modified = 0;
         return 0;
     }
     show_status(write_error);
     EditorFlags.modified = 1;
-    strcpy(DocumentNames.save_name, backup_name);
+    if (strcmp(name, backup_name) != 0) {
+        strcpy(own_name, name);
+        strcpy(DocumentNames.save_name, backup_name);
+    }
     return -1;
 }

@@ -62,24 +62,41 @@ int bad_name_char(uint8_t c) {
     return 0;
 }
 
+// Whether the folder part of name (all before its base name: "c:\\docs\\",
+// "c:", or nothing) names an existing directory.  No folder part is the
+// current directory.
+static bool folder_exists(const char* name) {
+    size_t length = static_cast<size_t>(base_name_of(name) - name);
+    if (length == 0) return true;
+    char folder[arg_name_size];
+    memcpy(folder, name, length);
+    folder[length] = '\0';
+    uint16_t attributes = 0;
+    return dos_get_attributes(folder, &attributes) == 0 && (attributes & dos_attr_directory) != 0;
+}
+
 int resolve_document() {
     uint16_t attributes = 0;
     if (dos_get_attributes(DocumentNames.arg_name, &attributes) != 0) {
-        // A new document is saved under its base name in the current
-        // directory, not under the path that was typed.
-        strcpy(DocumentNames.save_name, DocumentNames.base_name);
+        // A new document in a folder that exists is saved there, under the
+        // name as typed: saving it anywhere else could overwrite a file of
+        // that name.  Only when the folder is missing does it go to its base
+        // name in the current directory.
+        const char* name = folder_exists(DocumentNames.arg_name) ? DocumentNames.arg_name
+                                                                   : DocumentNames.base_name;
+        strcpy(DocumentNames.save_name, name);
         return -1;
     }
     if (can_open(DocumentNames.arg_name) == 0) {
         restore_text_mode();
         printf("\nIllegal filename [%s]\n\n", DocumentNames.arg_name);
-        dos_exit(0);
+        dos_exit(1);
     }
     strcpy(DocumentNames.save_name, DocumentNames.arg_name);
     return 0;
 }
 
-// A directory exists but cannot be opened as a file.
+// A directory, a FIFO or a device exists but cannot be opened as a file.
 int can_open(const char* path) {
     FILE* f = dos_open(path, "r");
     if (f == nullptr) return 0;

@@ -16,7 +16,8 @@ int editor_main(int argc, char** argv) {
     open_font();
     open_dictionary();
     alloc_text();
-    if (check_arguments(argc, argv) == -1) dos_exit(0);
+    // The usage message is an answer, a refused name a failure.
+    if (check_arguments(argc, argv) == -1) dos_exit(argc <= 1 ? 0 : 1);
     check_machine();
     if (resolve_document() == -1)
         new_document();
@@ -34,7 +35,7 @@ void alloc_text() {
     TextBuffer.text = static_cast<uint8_t*>(dos_allocate(text_capacity));
     if (TextBuffer.text == nullptr) {
         printf("ERROR --- cannnot allocate 16KB \n");
-        dos_exit(0);
+        dos_exit(1);
     }
 }
 

@@ -69,4 +69,6 @@ void write_back(int16_t count) {
     // Writing at the wrong place would damage another line: no seek, no write.
     if (fseek(DictFile, WindowState.line_pos, SEEK_SET) != 0) return;
     fwrite(DictWindow + off, static_cast<size_t>(count), 1, DictFile);
+    // The few bytes go to the file at once: a run killed later keeps them.
+    fflush(DictFile);
 }

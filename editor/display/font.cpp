@@ -31,7 +31,7 @@ int32_t open_font() {
     RamFont = static_cast<uint8_t*>(dos_allocate(ram_font_bytes));
     if (RamFont == nullptr) {
         fputs("ERROR --- cannnot allocate RAMFONT \n", stdout);
-        dos_exit(0);
+        dos_exit(1);
     }
     fseek(FontFile, 0, SEEK_SET);
     size_t read = fread(RamFont, 8, ram_glyphs, FontFile);

@@ -16,7 +16,9 @@
 // names matched without regard to case.
 
 // fopen for a DOS path; mode as for fopen ("rb", "wb", "rb+", "r").
-// A read-only file is refused for "w", "a" and "+" modes.
+// A read-only file is refused for "w", "a" and "+" modes; anything that is
+// not a regular file (a directory, a FIFO, a device) is refused at once,
+// without waiting on it.
 FILE* dos_open(const char* path, const char* mode);
 
 // DOS attribute bits returned by dos_get_attributes.
@@ -32,11 +34,19 @@ int dos_get_attributes(const char* path, uint16_t* attributes);
 int dos_delete(const char* path);
 
 // Writes count bytes as the whole new content of path without ever leaving
-// the old file damaged: the bytes go to a temporary file in the same folder,
-// are flushed to the disk and renamed over path.  A read-only file, a
+// the old file damaged, and without changing what the file is: it keeps its
+// owner, group and permissions and its other names (hard links), and a
+// symbolic link is written through, also one whose file does not exist yet.
+// The bytes go to a temporary file in the same folder, are flushed to the
+// disk and renamed over path; where a rename would change the file, it is
+// rewritten in place with a copy of its old content beside it until the new
+// one is down.  With `like` naming a file, path may not become readable by
+// more than that file is: a new file takes like's permissions (and write for
+// its owner), an existing one loses those that like lacks; when like names
+// no file, the limit is what a new file gets.  A read-only file, a
 // directory or any failure on the way gives -1, and the old file (if any) is
 // as it was.  0 on success.
-int dos_replace_file(const char* path, const void* data, size_t count);
+int dos_replace_file(const char* path, const void* data, size_t count, const char* like = nullptr);
 
 // ---- Memory ----------------------------------------------------------------
 // DOS memory allocation (INT 21h function 48h); null when there is no room.

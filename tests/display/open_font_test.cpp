@@ -155,6 +155,6 @@ TEST_F(OpenFontDeathTest, NoMemoryForRamFont) {
             open_font();
             _exit(98);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(1), "");
     EXPECT_EQ(output_of_failed_open(out), "ERROR --- cannnot allocate RAMFONT \n");
 }

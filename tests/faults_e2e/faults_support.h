@@ -84,29 +84,31 @@ struct UserRun {
     std::string describe;
 };
 
-// Runs mibr as the user nobody, for whom file permissions hold as they do
-// for a user of the machine (root passes over them).  The machine's files
-// are handed to that user first, and the run is made from a forked copy of
-// the test that gives up root for good: a program whose user ids differ
-// cannot read its own environment through /proc, which sanitizers need.
-// Without root the run is made as it is: the test is an ordinary user.
-inline UserRun run_as_ordinary_user(const Machine& m, const std::vector<std::string>& args,
-                                    const std::string& keys) {
-    UserRun u;
-    if (geteuid() != 0) {
-        RunResult r = m.run(args, keys);
-        u.status = r.status;
-        u.describe = r.describe();
-        return u;
-    }
-    constexpr uid_t nobody = 65534;
+// A user to run as: user and group ids and the supplementary groups.
+struct Identity {
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;
+};
+
+// Hands every file of the machine (its root, current directory and all in
+// them) to uid:gid, so that a run as that user finds them as its own.
+inline void hand_machine_to(const Machine& m, uid_t uid, gid_t gid) {
     std::string base = machine_base(m);
     std::error_code ec;
-    (void)!lchown(base.c_str(), nobody, nobody);
+    (void)!lchown(base.c_str(), uid, gid);
     for (auto it = std::filesystem::recursive_directory_iterator(base, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        (void)!lchown(it->path().c_str(), nobody, nobody);
+        (void)!lchown(it->path().c_str(), uid, gid);
+}
 
+// Runs a program of the machine as who, from a forked copy of the test that
+// gives up root for good: a program whose user ids differ cannot read its
+// own environment through /proc, which sanitizers need.  Needs root.
+// program is empty for mibr.
+inline UserRun run_as(const Machine& m, const Identity& who, const std::vector<std::string>& args,
+                      const std::string& keys, const std::string& program = "") {
+    UserRun u;
     int out[2];
     if (pipe(out) != 0) {
         u.describe = "no pipe";
@@ -116,10 +118,10 @@ inline UserRun run_as_ordinary_user(const Machine& m, const std::vector<std::str
     pid_t pid = fork();
     if (pid == 0) {
         close(out[0]);
-        std::string report = "-1\ncannot become nobody\n";
-        if (setgroups(0, nullptr) == 0 && setresgid(nobody, nobody, nobody) == 0 &&
-            setresuid(nobody, nobody, nobody) == 0) {
-            RunResult r = m.run(args, keys);
+        std::string report = "-1\ncannot become " + std::to_string(who.uid) + "\n";
+        if (setgroups(who.groups.size(), who.groups.data()) == 0 && setresgid(who.gid, who.gid, who.gid) == 0 &&
+            setresuid(who.uid, who.uid, who.uid) == 0) {
+            RunResult r = program.empty() ? m.run(args, keys) : m.run_program(program, args);
             report = std::to_string(r.status) + "\n" + r.describe();
         }
         (void)!::write(out[1], report.data(), report.size());
@@ -135,12 +137,30 @@ inline UserRun run_as_ordinary_user(const Machine& m, const std::vector<std::str
     if (pid > 0) waitpid(pid, &st, 0);
     size_t nl = report.find('\n');
     if (nl == std::string::npos) {
-        u.describe = "the run as nobody gave no report";
+        u.describe = "the run as " + std::to_string(who.uid) + " gave no report";
         return u;
     }
     u.status = std::atoi(report.substr(0, nl).c_str());
     u.describe = report.substr(nl + 1);
     return u;
+}
+
+// Runs mibr as the user nobody, for whom file permissions hold as they do
+// for a user of the machine (root passes over them).  The machine's files
+// are handed to that user first.  Without root the run is made as it is:
+// the test is an ordinary user.
+inline UserRun run_as_ordinary_user(const Machine& m, const std::vector<std::string>& args,
+                                    const std::string& keys) {
+    if (geteuid() != 0) {
+        UserRun u;
+        RunResult r = m.run(args, keys);
+        u.status = r.status;
+        u.describe = r.describe();
+        return u;
+    }
+    constexpr uid_t nobody = 65534;
+    hand_machine_to(m, nobody, nobody);
+    return run_as(m, {nobody, nobody, {}}, args, keys);
 }
 
 // An LCD snap written into a FIFO whose pipe holds less than the image: the

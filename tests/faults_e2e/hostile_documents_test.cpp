@@ -132,7 +132,7 @@ TEST(HostileDocuments, FilesPastTheLimitAreRefused) {
         m.write("DOC.TXT", d.bytes);
         RunResult r = m.run({"DOC.TXT"}, "F10 \"x\" F2 \"y\" F3 \"y\"");
         EXPECT_EQ(r.out, "File Too Large !\n");
-        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.status, 1);
         EXPECT_EQ(last_mode(r), "mode 3");
         EXPECT_EQ(m.read("DOC.TXT"), d.bytes);
         EXPECT_EQ(listing(m.cwd()), "DOC.TXT\n");

@@ -71,9 +71,10 @@ TEST(ReadOnlyFolder, NewDocumentInAReadOnlyDirectory) {
 namespace {
 
 // Documents the user may not read: a file without read permission exists
-// but cannot be opened, so the editor says so in text mode and ends; a file
-// in a folder the user may not search cannot even be seen, so it is a new
-// document saved in the current directory, and the hidden file stays as it
+// but cannot be opened, so the editor says so in text mode and ends with a
+// failure; a file in a folder the user may not search cannot even be seen,
+// so it is a new document of that folder, whose save fails and goes to the
+// backup name in the current directory, and the hidden file stays as it
 // was.
 TEST(ReadOnlyFolder, DocumentsTheUserMayNotRead) {
     {
@@ -81,7 +82,7 @@ TEST(ReadOnlyFolder, DocumentsTheUserMayNotRead) {
         m.write("SECRET.TXT", "hidden");
         ::chmod(m.host("SECRET.TXT").c_str(), 0200);
         UserRun r = run_as_ordinary_user(m, {"SECRET.TXT"}, "F10 \"x\" F3 \"y\"");
-        EXPECT_EQ(r.status, 0) << r.describe;
+        EXPECT_EQ(r.status, 1) << r.describe;
         EXPECT_NE(r.describe.find("stdout: [\nIllegal filename [SECRET.TXT]\n\n]"), std::string::npos) << r.describe;
         ::chmod(m.host("SECRET.TXT").c_str(), 0644);
         EXPECT_EQ(m.read("SECRET.TXT"), "hidden");
@@ -91,12 +92,17 @@ TEST(ReadOnlyFolder, DocumentsTheUserMayNotRead) {
         m.write("c:\\locked\\memo.txt", "hidden");
         ::chmod(m.host("c:\\locked").c_str(), 0600);
         const std::string snap_new = m.root() + "/new.pbm";
-        UserRun r = run_as_ordinary_user(m, {"c:\\locked\\memo.txt"}, "snap:" + snap_new + " F10 \"x\" F3 \"y\"");
+        const std::string snap_failed = m.root() + "/failed.pbm";
+        UserRun r = run_as_ordinary_user(m, {"c:\\locked\\memo.txt"},
+                                         "snap:" + snap_new + " F10 \"x\" F3 \"y\" snap:" + snap_failed + " F3 \"y\"");
         ::chmod(m.host("c:\\locked").c_str(), 0755);
         EXPECT_EQ(r.status, 0) << r.describe;
         EXPECT_EQ(Screen::load(snap_new).row(6), "【" + full_width("memo.txt") + "】新規ファイル∥学ＯＦＦ");
+        EXPECT_EQ(Screen::load(snap_failed).row(6), write_error);
         EXPECT_EQ(m.read("c:\\locked\\memo.txt"), "hidden");
-        EXPECT_EQ(m.read("memo.txt"), "x");
+        EXPECT_EQ(listing(m.host("c:\\locked")), "memo.txt\n");
+        EXPECT_FALSE(m.exists("memo.txt"));
+        EXPECT_EQ(m.read("#backup#.$$$"), "x");
     }
 }
 

@@ -2,15 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -160,4 +165,96 @@ TEST_F(FontcutDir, NamesAreFoundWithoutRegardToCase) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read("Elisa_S.Fnt"), pattern(40));
     EXPECT_FALSE(exists("elisa_s.fnt"));
+}
+
+namespace {
+
+// The names in the directory, sorted, one a line: no temporary file stays.
+std::string names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string s;
+    for (const std::string& n : names) s += n + "\n";
+    return s;
+}
+
+}  // namespace
+
+// An output name that leads to the input itself is refused, and the input
+// is left whole, whether the name is a symbolic or a hard link.
+TEST_F(FontcutDir, AnOutputThatIsTheInputIsRefused) {
+    struct LinkCase {
+        const char* what;
+        const char* input;
+        const char* output;
+        bool hard;
+    };
+    const LinkCase cases[] = {
+        {"a symbolic link", "elisa100.fnt", "elisa_s.fnt", false},
+        {"a hard link", "elisa100.fnt", "elisa_s.fnt", true},
+        {"a symbolic link in other case", "ELISA100.FNT", "Elisa_S.fnt", false},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+        write(c.input, pattern(30000));
+        if (c.hard)
+            fs::create_hard_link(dir_ / c.input, dir_ / c.output);
+        else
+            fs::create_symlink(c.input, dir_ / c.output);
+        Outcome r = run_fontcut();
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.out, "ERROR --- cannot create ELISA_S.FNT !!\n");
+        EXPECT_EQ(read(c.input), pattern(30000));
+        EXPECT_EQ(names_in(dir_), std::string(c.input < std::string(c.output) ? c.input : c.output) + "\n" +
+                                      (c.input < std::string(c.output) ? c.output : c.input) + "\n");
+    }
+}
+
+// A symbolic link to another file is written through; the link stays.
+TEST_F(FontcutDir, AnOutputLinkIsWrittenThrough) {
+    write("elisa100.fnt", pattern(3000));
+    fs::create_directory(dir_ / "fonts");
+    write("fonts/small.fnt", "old");
+    fs::create_symlink("fonts/small.fnt", dir_ / "elisa_s.fnt");
+    Outcome r = run_fontcut();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "elisa_s.fnt"));
+    EXPECT_EQ(read("fonts/small.fnt"), pattern(3000));
+    EXPECT_EQ(names_in(dir_ / "fonts"), "small.fnt\n");
+}
+
+// FIFOs are refused at once instead of waiting for a writer or a reader.
+TEST_F(FontcutDir, FifosAreRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo((dir_ / "elisa100.fnt").c_str(), 0644), 0);
+    Outcome r = run_fontcut();
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "ERROR --- cannot open ELISA100.FNT !!\n");
+
+    fs::remove(dir_ / "elisa100.fnt");
+    write("elisa100.fnt", pattern(100));
+    ASSERT_EQ(mkfifo((dir_ / "elisa_s.fnt").c_str(), 0644), 0);
+    r = run_fontcut();
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "ERROR --- cannot create ELISA_S.FNT !!\n");
+    EXPECT_EQ(read("elisa100.fnt"), pattern(100));
+}
+
+// A disk too full for the copy: the older output stays as it was, and the
+// failure is told by the status and a message.
+TEST_F(FontcutDir, AFullDiskLeavesTheOlderOutput) {
+    if (mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=32k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
+    write("elisa100.fnt", pattern(20000));   // 5 pages of the 8
+    write("elisa_s.fnt", pattern(8000));     // 2 more: 1 page left for the copy
+    Outcome r = run_fontcut();
+    std::string older = read("elisa_s.fnt");
+    std::string names = names_in(dir_);
+    umount2(dir_.c_str(), MNT_DETACH);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, converting + "DONE (read 4096 byts)\n" +
+                         "ERROR --- ELISA_S.FNT was not written, it is as it was !!\n");
+    EXPECT_EQ(older, pattern(8000));
+    EXPECT_EQ(names, "elisa100.fnt\nelisa_s.fnt\n");
 }

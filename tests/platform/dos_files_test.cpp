@@ -4,6 +4,8 @@
 
 #include "platform/platform.h"
 
+#include <cerrno>
+
 namespace {
 
 using DosFiles = PlatformFolder;
@@ -116,6 +118,20 @@ TEST_F(DosFiles, DirectoriesAreNoFiles) {
     EXPECT_EQ(dos_open("folder", "wb"), nullptr);
     EXPECT_EQ(dos_delete("folder"), -1);
     EXPECT_TRUE(exists(work() + "/folder"));
+}
+
+// A FIFO or a device would make the open wait, or act on the device: each
+// is refused at once, in every mode, and still exists as a name.
+TEST_F(DosFiles, FifosAndDevicesAreNoFiles) {
+    ASSERT_EQ(mkfifo((work() + "/pipe.txt").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("/dev/zero", (work() + "/zero.txt").c_str()), 0);
+    for (const char* name : {"pipe.txt", "PIPE.TXT", "zero.txt"})
+        for (const char* mode : {"r", "rb", "rb+", "wb", "ab"}) {
+            errno = 0;
+            EXPECT_EQ(dos_open(name, mode), nullptr) << name << " " << mode;
+            EXPECT_EQ(errno, ENXIO) << name << " " << mode;
+        }
+    EXPECT_EQ(dos_get_attributes("pipe.txt", nullptr), 0);
 }
 
 TEST_F(DosFiles, DeleteFindsTheNameInAnyCase) {

@@ -42,7 +42,7 @@ std::vector<FailureCase> failure_cases() {
         {"font missing, no argument", {"c:\\font\\elisa100.fnt"}, {}, {},
          "ERROR --- cannot open ELISA100.FNT !!\n", 255},
         {"no memory for the font", {}, {"MEMO.TXT"}, {{"MIBR_MEMORY", std::to_string(ram_font - 1)}},
-         "ERROR --- cannnot allocate RAMFONT \n", 0},
+         "ERROR --- cannnot allocate RAMFONT \n", 1},
         {"index missing", {"c:\\dic\\jisyo.idx"}, {"MEMO.TXT"}, {},
          "ERROR --- cannot open JISYO.IDX !!\n", 255},
         {"dictionary missing", {"c:\\dic\\jisyo.dic"}, {"MEMO.TXT"}, {},
@@ -52,16 +52,16 @@ std::vector<FailureCase> failure_cases() {
          "ERROR --- cannot allocate 26K !!\n", 255},
         {"no memory for the text", {}, {"MEMO.TXT"},
          {{"MIBR_MEMORY", std::to_string(ram_font + dict_window + text_block - 1)}},
-         "ERROR --- cannnot allocate 16KB \n", 0},
+         "ERROR --- cannnot allocate 16KB \n", 1},
         {"no memory for the text, no argument", {}, {},
          {{"MIBR_MEMORY", std::to_string(ram_font + dict_window + text_block - 1)}},
-         "ERROR --- cannnot allocate 16KB \n", 0},
+         "ERROR --- cannnot allocate 16KB \n", 1},
         {"no argument", {}, {}, {}, usage, 0},
-        {"invalid name", {}, {"A+B.TXT"}, {}, "\nInvalid filename [A+B.TXT]\n", 0},
+        {"invalid name", {}, {"A+B.TXT"}, {}, "\nInvalid filename [A+B.TXT]\n", 1},
         {"invalid name with its path", {}, {"c:\\docs\\a b.txt"}, {},
-         "\nInvalid filename [c:\\docs\\a b.txt]\n", 0},
+         "\nInvalid filename [c:\\docs\\a b.txt]\n", 1},
         {"invalid name on a machine that is no Portfolio", {}, {"ABC.TEXT"}, {{"MIBR_MACHINE", "pc"}},
-         "\nInvalid filename [ABC.TEXT]\n", 0},
+         "\nInvalid filename [ABC.TEXT]\n", 1},
         {"not a Portfolio", {}, {"MEMO.TXT"}, {{"MIBR_MACHINE", "pc"}},
          "This is not an Atari Portfolio!\n", 1},
     };
@@ -111,13 +111,13 @@ TEST(StartupFailures, OverlongArgumentIsInvalid) {
     Machine m;
     RunResult r = m.run({too_long}, "F3");
     EXPECT_EQ(r.out, "\nInvalid filename [" + too_long + "]\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(entered_graphics(r));
 
     std::string huge = std::string(3000, 'a') + "\\memo.txt";
     r = m.run({huge}, "F3");
     EXPECT_EQ(r.out, "\nInvalid filename [" + huge + "]\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
 
     // 79 characters are still a name: a new document in a missing folder.
     r = m.run({at_limit}, "F3");
@@ -132,7 +132,7 @@ TEST(StartupFailures, DirectoryIsAnIllegalFilename) {
     std::filesystem::create_directory(m.host("DOCS"));
     RunResult r = m.run({"DOCS"}, "F3");
     EXPECT_EQ(r.out, "\nIllegal filename [DOCS]\n\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(entered_graphics(r));
     EXPECT_EQ(last_mode(r), "mode 3");
 }

@@ -56,3 +56,10 @@ void guard_program_end();
 // mode, the image the LCD showed just before.  Front ends need not write
 // MIBR_SCREEN themselves.
 void stop_frontend();
+// An LCD image asked for (a snap: of the key script) could not be written.
+void lcd_image_lost();
+// Stops the front end and gives the status the run ends with: status, or
+// image_lost_status when it is 0 but an LCD image asked for (MIBR_SCREEN,
+// snap:) could not be written, so that a caller relying on it can tell.
+constexpr int image_lost_status = 3;
+int end_status(int status);

@@ -12,6 +12,7 @@ namespace {
 
 const FrontEnd* active = nullptr;
 std::atomic<bool> stopped{false};
+std::atomic<bool> image_lost{false};
 
 const FrontEnd* const all_frontends[] = {&WindowFrontEnd, &TerminalFrontEnd, &ScriptFrontEnd};
 
@@ -55,6 +56,15 @@ void stop_frontend() {
     if (!active || stopped.exchange(true)) return;
     active->stop();
     const char* screen = std::getenv("MIBR_SCREEN");
-    if (screen && *screen && !write_pbm(lcd_final_image(), screen))
+    if (screen && *screen && !write_pbm(lcd_final_image(), screen)) {
         std::fprintf(stderr, "mibr: cannot write the screen image %s\n", screen);
+        image_lost = true;
+    }
+}
+
+void lcd_image_lost() { image_lost = true; }
+
+int end_status(int status) {
+    stop_frontend();
+    return status == 0 && image_lost ? image_lost_status : status;
 }

@@ -12,5 +12,5 @@ int main(int argc, char** argv) {
     if (status != 0) return status;
     if (!start_frontend()) return 2;
     guard_program_end();
-    return editor_main(argc, argv);
+    return end_status(editor_main(argc, argv));
 }

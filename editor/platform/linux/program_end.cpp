@@ -42,7 +42,8 @@ void guard_program_end() {
 }
 
 void dos_exit(int status) {
-    // exit() runs the stop registered above and flushes and closes every
-    // stream, as DOS does at a program's end.
-    std::exit(status & 0xFF);
+    // The front end stops first, so that a lost LCD image can still change
+    // the status; exit() then flushes and closes every stream, as DOS does
+    // at a program's end.
+    std::exit(end_status(status) & 0xFF);
 }

@@ -53,8 +53,10 @@ bool script_poll(bool wait) {
     while (next_step < steps.size()) {
         const ScriptStep& step = steps[next_step++];
         if (step.kind == ScriptStep::take_snap) {
-            if (!write_lcd_pbm(step.file.c_str()))
+            if (!write_lcd_pbm(step.file.c_str())) {
                 std::fprintf(stderr, "mibr: cannot write the snap %s\n", step.file.c_str());
+                lcd_image_lost();
+            }
             continue;
         }
         for (uint16_t key : step.keys) keyboard_push(key);

@@ -2,31 +2,42 @@
 // at once so that a killed run leaves every line it made.
 #include "platform/linux/frontend.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
 
 FILE* trace_file = nullptr;
 std::string trace_path;
+bool trace_failed = false;   // said once per trace file
+
+void say_failed(const char* path) {
+    if (trace_failed) return;
+    trace_failed = true;
+    std::fprintf(stderr, "mibr: cannot write the trace %s: %s\n", path, std::strerror(errno));
+}
 
 }  // namespace
 
 void trace_event(const char* format, ...) {
     const char* path = std::getenv("MIBR_TRACE");
     if (!path || !*path) return;
-    if (!trace_file || trace_path != path) {
+    if (trace_path != path) {
         if (trace_file) std::fclose(trace_file);
-        trace_file = std::fopen(path, "ae");
         trace_path = path;
-        if (!trace_file) return;
+        trace_failed = false;
+        trace_file = std::fopen(path, "ae");
+        if (!trace_file) say_failed(path);
     }
+    if (!trace_file) return;
     va_list args;
     va_start(args, format);
     std::vfprintf(trace_file, format, args);
     va_end(args);
     std::fputc('\n', trace_file);
-    std::fflush(trace_file);
+    if (std::fflush(trace_file) != 0) say_failed(path);
 }

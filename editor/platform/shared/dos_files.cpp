@@ -1,6 +1,6 @@
 // DOS file services: open, attributes and delete, with DOS's read-only
 // attribute (a file without any write permission bit) enforced even for
-// root, and directories never opened as files.
+// root, and nothing but regular files opened as files.
 #include "platform/platform.h"
 #include "platform/shared/shared_platform.h"
 
@@ -45,18 +45,29 @@ FILE* dos_open(const char* path, const char* mode) {
         return nullptr;
     }
     std::string host = dos_host_path(path);
-    // Opened without truncation first, so that a refused file is not emptied.
-    int fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
+    // Anything but a regular file is refused before it is opened: opening a
+    // FIFO or a device could wait for ever, or do something to the device.
     struct stat st;
+    if (stat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+        return nullptr;
+    }
+    // Opened without truncation first, so that a refused file is not emptied;
+    // without blocking, in case the name was changed into a FIFO since.
+    int fd = open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) return nullptr;
     int refusal = 0;
     if (fstat(fd, &st) != 0)
         refusal = errno;
     else if (S_ISDIR(st.st_mode))
         refusal = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        refusal = ENXIO;
     else if ((flags & O_ACCMODE) != O_RDONLY && read_only(st))
         refusal = EACCES;
-    else if (truncate && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0)
+    else if (truncate && ftruncate(fd, 0) != 0)
+        refusal = errno;
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         refusal = errno;
     FILE* f = refusal ? nullptr : fdopen(fd, mode);
     if (!f) {

@@ -1,7 +1,15 @@
 // Replacing a file's whole content so that a failure at any point leaves
-// the old file as it was: write a temporary file beside it, flush it to the
-// disk, then rename it over the old one.
+// the old file as it was, and the file stays what it was: its owner, group,
+// permissions and other names, and the links that lead to it.
+//
+// The usual way writes a temporary file beside the old one, flushes it to
+// the disk and renames it over the old one.  A rename makes a new file,
+// though: it would cut the file off from its other hard links, and a user
+// who may write a file of someone else's cannot give the new file that
+// owner.  Such a file is rewritten in place instead, with a copy of its old
+// content beside it until the new content is on the disk.
 #include "platform/platform.h"
+#include "platform/shared/replace_parts.h"
 #include "platform/shared/shared_platform.h"
 
 #include <fcntl.h>
@@ -10,25 +18,25 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 
 namespace {
 
-bool write_all(int fd, const unsigned char* p, size_t count) {
-    while (count > 0) {
-        ssize_t n = write(fd, p, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
-}
+constexpr int max_link_hops = 40;
 
-std::string folder_of(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+// The file that path leads to through symbolic links, also when the last
+// link leads to a name that does not exist yet (the save creates it there);
+// empty when the links go round.
+std::string follow_links(std::string path) {
+    for (int hops = 0; hops < max_link_hops; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char to[PATH_MAX];
+        ssize_t n = readlink(path.c_str(), to, sizeof to - 1);
+        if (n < 0) return "";
+        to[n] = '\0';
+        path = to[0] == '/' ? std::string(to) : folder_of(path) + "/" + to;
+    }
+    return "";
 }
 
 mode_t new_file_mode() {
@@ -37,38 +45,66 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
-}  // namespace
-
-int dos_replace_file(const char* path, const void* data, size_t count) {
-    if (!path || (!data && count > 0)) return -1;
-    std::string target = dos_host_path(path);
+// The permissions a file may have at most when it must not be wider than
+// `like`: those of like, with write for the owner so that it can be saved
+// again, or those of a new file when like names no file.
+mode_t permission_limit(const char* like) {
     struct stat st;
-    bool exists = stat(target.c_str(), &st) == 0;
-    if (exists) {
-        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return -1;
-        // A link is kept: the file it leads to is the one replaced.
-        char real[PATH_MAX];
-        if (realpath(target.c_str(), real)) target = real;
-    }
+    if (stat(dos_host_path(like).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return (st.st_mode & 0777) | 0200;
+    return new_file_mode();
+}
 
-    std::string temp = folder_of(target) + "/.mibr-save-XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
+// Writes the content to a temporary file and renames it over target, with
+// the owner, group and mode given.  1 when the temporary file cannot be
+// given that owner, group or mode (nothing was changed then).
+int replace_by_rename(const std::string& target, const struct stat* old, mode_t mode,
+                      const void* data, size_t count) {
+    std::string temp;
+    int fd = make_temporary(target, "new", temp);
     if (fd < 0) return -1;
-    bool ok = fchmod(fd, exists ? (st.st_mode & 07777) : new_file_mode()) == 0;
-    if (ok && exists && (st.st_uid != geteuid() || st.st_gid != getegid()))
-        (void)!fchown(fd, st.st_uid, st.st_gid);  // only root can; others keep their own
-    ok = ok && write_all(fd, static_cast<const unsigned char*>(data), count);
-    ok = ok && fsync(fd) == 0;
+    // Another owner only root can give, another group a member of it; a
+    // folder's set-group-ID bit may have chosen the group already.
+    if (old) (void)!fchown(fd, old->st_uid, old->st_gid);
+    (void)!fchmod(fd, mode);
+    struct stat now;
+    bool kept = fstat(fd, &now) == 0 && (now.st_mode & 07777) == mode &&
+                (!old || (now.st_uid == old->st_uid && now.st_gid == old->st_gid));
+    if (!kept) {
+        close(fd);
+        unlink(temp.c_str());
+        return 1;
+    }
+    bool ok = write_at(fd, data, count, 0) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         unlink(temp.c_str());
         return -1;
     }
-    int dir = open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);  // the rename itself reaches the disk
-        close(dir);
-    }
+    sync_folder(target);
     return 0;
+}
+
+}  // namespace
+
+int dos_replace_file(const char* path, const void* data, size_t count, const char* like) {
+    if (!path || (!data && count > 0)) return -1;
+    std::string target = follow_links(dos_host_path(path));
+    if (target.empty()) return -1;
+    mode_t limit = like ? permission_limit(like) : 07777;
+
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0) {
+        if (errno != ENOENT) return -1;
+        mode_t mode = like ? limit : new_file_mode();
+        return replace_by_rename(target, nullptr, mode, data, count) == 0 ? 0 : -1;
+    }
+    if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return -1;
+    mode_t mode = st.st_mode & 07777 & limit;
+    if (st.st_nlink == 1) {
+        int r = replace_by_rename(target, &st, mode, data, count);
+        if (r != 1) return r;
+    }
+    return rewrite_in_place(target, st, mode, data, count);
 }
