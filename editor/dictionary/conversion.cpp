@@ -9,6 +9,8 @@
 #include "kana/kana_input.h"
 #include "text/editing.h"
 
+static_assert(conversion_result_size >= kana_text_size, "a commit inserts the whole kana text");
+
 namespace {
 
 constexpr uint16_t ascii_space = 0x20;
@@ -46,8 +48,8 @@ void build_reading(Dialogue& d) {
     d.reading[n] = '\0';
 }
 
-// Copies at most what the result holds: only the composed kana, which the
-// kana line keeps shorter than that, could come near it.
+// Copies at most what the result holds; the composed kana alone always fit,
+// and walk() offers only candidates that fit with the rest.
 void set_result(Dialogue& d, const char* a, const char* b) {
     size_t room = sizeof d.result - 1;
     size_t na = strlen(a);

@@ -6,7 +6,9 @@
 constexpr int16_t following_candidate = 0;
 constexpr int16_t first_candidate = 1;
 constexpr int16_t previous_candidate = 2;
-constexpr int conversion_result_size = 40;
+// 40 bytes and a NUL: the longest composition fits whole when it is shown
+// and committed unconverted.
+constexpr int conversion_result_size = 41;
 
 struct CandidateWalkerRecord {
     char candidate_line[1024];

@@ -18,7 +18,9 @@ constexpr uint8_t key_esc = 0x1B;
 constexpr uint8_t key_space = 0x20;
 constexpr uint8_t scan_tab = 0x0F;      // with ASCII 0: Shift+Tab
 
-constexpr size_t full_line = 38;        // a composition this long is dropped
+// A composition this long is inserted before a key adds to it: one key adds
+// at most three bytes, so kana_text and composition stay within 40.
+constexpr size_t full_line = 38;
 constexpr int romaji_size = 8;          // at most three are ever pending
 constexpr int typed_size = 57;          // 56 keys and a NUL
 
@@ -51,8 +53,8 @@ void start_afresh(PendingInput& in) {
 
 void blank_status_row() { show_composition(""); }
 
-// composition <- kana_text + romaji, shown with its mark.
-void show_line(const PendingInput& in) {
+// composition <- kana_text + romaji.
+void compose_line(const PendingInput& in) {
     KanaInputLineRecord& line = KanaInputLine;
     size_t n = std::strlen(line.kana_text);
     std::memcpy(line.composition, line.kana_text, n);
@@ -60,7 +62,12 @@ void show_line(const PendingInput& in) {
     size_t r = static_cast<size_t>(in.romaji_length) < room ? in.romaji_length : room;
     std::memcpy(line.composition + n, in.romaji, r);
     line.composition[n + r] = '\0';
-    show_composition(line.composition);
+}
+
+// composition <- kana_text + romaji, shown with its mark.
+void show_line(const PendingInput& in) {
+    compose_line(in);
+    show_composition(KanaInputLine.composition);
 }
 
 uint8_t upper(uint8_t a) { return (a >= 'a' && a <= 'z') ? static_cast<uint8_t>(a - 'a' + 'A') : a; }
@@ -81,16 +88,30 @@ void drop_first_romaji(PendingInput& in) {
     in.romaji_length--;
 }
 
+// Inserts the composition exactly as the line shows it, pending romaji and
+// all, and starts the next one empty.
+void commit_as_shown(PendingInput& in) {
+    insert_text(KanaInputLine.composition);
+    blank_status_row();
+    start_afresh(in);
+}
+
+// A word-final n the user has finished typing is ん, as the n rule makes it
+// before a consonant; the line then shows it as such.
+void settle_final_n(PendingInput& in) {
+    if (in.romaji_length != 1 || in.romaji[0] != 'n') return;
+    in.romaji[0] = '\0';
+    in.romaji_length = 0;
+    append_kana(hiragana_n, 'n');
+    compose_line(in);
+}
+
 // A printable key: it joins the pending romaji, which become kana as soon as
-// they spell an entry.
+// they spell an entry.  A closed-off or full composition goes into the text
+// first and the key begins the next one.
 void add_typed_char(PendingInput& in, uint8_t a) {
-    KanaInputLineRecord& line = KanaInputLine;
     if (!keeps_close(a)) in.close_on_letter = 0;
-    if (in.close_on_letter) {
-        insert_text(line.composition);
-        blank_status_row();
-        start_afresh(in);
-    }
+    if (in.close_on_letter || std::strlen(KanaInputLine.composition) >= full_line) commit_as_shown(in);
 
     if (in.romaji_length < romaji_size - 1) {
         in.romaji[in.romaji_length++] = static_cast<char>(a);
@@ -163,11 +184,6 @@ void kana_input(uint8_t first) {
         uint8_t a = static_cast<uint8_t>(key.ascii);
         uint8_t s = static_cast<uint8_t>(key.scan);
 
-        if (std::strlen(line.composition) >= full_line) {
-            line.composition[0] = '\0';
-            blank_status_row();
-            return;
-        }
         if (a == key_tab) {
             if (in.typed_length > 0) {
                 toggle_katakana();
@@ -187,6 +203,7 @@ void kana_input(uint8_t first) {
         } else if (a == key_backspace) {
             if (take_back(in)) return;
         } else if (a == key_space) {
+            settle_final_n(in);
             if (line.kana_bytes != 0) {
                 uint8_t r = convert();
                 if (r > key_space) {
@@ -216,12 +233,17 @@ void kana_input(uint8_t first) {
         } else if (is_printable(a)) {
             add_typed_char(in, a);
         } else if (a == key_enter) {
+            settle_final_n(in);
             blank_status_row();
-            widen_text(line.kana_text);
-            insert_text(line.kana_text);
+            // The kana go in from a copy: the record is empty, and in step
+            // with itself, while a refused insertion waits on its message.
+            char kana[kana_text_size];
+            std::memcpy(kana, line.kana_text, sizeof kana);
             line.kana_text[0] = '\0';
             line.kana_bytes = 0;
             line.kana_count = 0;
+            widen_text(kana);
+            insert_text(kana);
             lcd_refresh();
             return;
         } else if (line_is_empty(in)) {

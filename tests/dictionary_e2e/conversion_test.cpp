@@ -83,4 +83,38 @@ TEST(Conversion, StatusRowAndDocument) {
     }
 }
 
+// What the kana line hands over: a final n as ん, and long compositions
+// whole, whether converted or left as kana.
+TEST(Conversion, TheWholeCompositionIsConverted) {
+    std::string a16(16, 'a'), a17(17, 'a'), a18(18, 'a'), aa16, aa17, aa18;
+    for (int i = 0; i < 18; ++i) aa18 += "あ";
+    aa17 = aa18.substr(0, 17 * 3);
+    aa16 = aa18.substr(0, 16 * 3);
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::vector<std::string> snaps;
+        std::string saved;
+    };
+    const std::vector<Case> cases = {
+        {"a final n is converted with the kana", "\"kan\" Space SNAP Enter", {"蚊ん＿"}, "蚊ん"},
+        {"a lone final n", "\"n\" Space SNAP Enter", {"ん＿"}, "ん"},
+        {"the ん stays after Esc", "\"kan\" Space Esc SNAP \"a\" Enter", {"かん＿"}, "かんあ"},
+        {"Backspace after the conversion takes the ん", "\"kan\" Space BS SNAP Enter", {"か＿"}, "か"},
+        {"40 bytes no reading knows, shown and inserted whole", "\"" + a18 + "ja\" Space SNAP Enter",
+         {aa18 + "じゃ＿"}, aa18 + "じゃ"},
+        {"a candidate with 38 bytes of rest", "\"ka" + a17 + "ja\" Space SNAP Enter",
+         {"蚊" + aa17 + "じゃ＿"}, "蚊" + aa17 + "じゃ"},
+        {"a full line converted, then a letter", "\"kana" + a16 + "ts\" Space SNAP \"i\" Enter",
+         {"仮名" + aa16 + "＿"}, "仮名" + aa16 + "い"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Typed t = type(dictionary, c.keys);
+        EXPECT_EQ(t.run.status, 0) << t.run.describe();
+        EXPECT_EQ(t.snaps, c.snaps);
+        EXPECT_EQ(t.saved, c.saved);
+    }
+}
+
 }  // namespace

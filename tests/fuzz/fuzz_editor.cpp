@@ -19,6 +19,7 @@
 #include "dictionary/dict_search.h"
 #include "display/font.h"
 #include "display/text_rows.h"
+#include "kana/kana_input.h"
 #include "platform/linux/test_hooks.h"
 #include "support/harness.h"
 #include "text/cursor.h"
@@ -75,6 +76,26 @@ void check_text_model() {
     }
 }
 
+// The kana line's record within its buffers: the text no longer than 40
+// bytes and its pieces, the composition beginning with the text.
+void check_kana_line() {
+    const KanaInputLineRecord& line = KanaInputLine;
+    const size_t text = strnlen(line.kana_text, sizeof line.kana_text);
+    if (text != line.kana_bytes || text > kana_text_size - 1) broken("kana_bytes out of step with kana_text");
+    if (strnlen(line.composition, sizeof line.composition) > kana_text_size - 1) broken("composition too long");
+    if (std::strncmp(line.composition, line.kana_text, text) != 0) broken("composition without kana_text");
+    if (line.kana_count > 38 || line.kana_count > line.kana_bytes) broken("kana_count out of range");
+    for (int i = 0; i < line.kana_count; ++i) {
+        const uint16_t end = i + 1 < line.kana_count ? line.kana_start[i + 1] : line.kana_bytes;
+        if (line.kana_start[i] >= end || (i == 0 && line.kana_start[0] != 0)) broken("kana pieces out of order");
+    }
+}
+
+void check_at_key() {
+    check_text_model();
+    check_kana_line();
+}
+
 void keys_ran_out() { std::longjmp(keys_used_up, 1); }
 
 void remove_root() { std::system(("rm -rf '" + root + "'").c_str()); }
@@ -99,7 +120,7 @@ void setup() {
     open_font();
     open_dictionary();
     alloc_text();
-    test_on_key_read(check_text_model);
+    test_on_key_read(check_at_key);
     test_on_keys_exhausted(keys_ran_out);
 }
 
@@ -198,6 +219,17 @@ void check_saved(const char* name) {
         broken("saved file differs from the document");
 }
 
+// A document room bytes short of its limit, the cursor at its start: every
+// insertion moves the whole text, and long compositions meet the limit.
+void nearly_full_document(uint16_t room) {
+    static const char line[] = "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x95\xb6 text\t1234\r\n";   // 日本語の文
+    const uint16_t n = static_cast<uint16_t>(text_limit - room);
+    for (uint16_t i = 0; i < n; ++i) TextBuffer.text[i] = static_cast<uint8_t>(line[i % (sizeof line - 1)]);
+    set_text_length(n);
+    set_cursor(0, 0);
+    redraw_window(redraw_all);
+}
+
 const char sample_document[] =
     "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x95\xb6\r\n"   // 日本語の文
     "a\tb\tc\rlone CR\nlone LF\r\n"
@@ -214,7 +246,9 @@ int fuzz_keys(const uint8_t* data, size_t size) {
     std::remove((root + "/work/FUZZ.TXT").c_str());
     std::remove((root + "/work/#backup#.$$$").c_str());
     name_document("FUZZ.TXT");
-    if (size > 0 && (data[0] & 1)) {
+    if (size > 0 && (data[0] & 2)) {
+        nearly_full_document(data[0] >> 2);
+    } else if (size > 0 && (data[0] & 1)) {
         const size_t n = sizeof sample_document - 1;
         std::memcpy(TextBuffer.text, sample_document, n);
         set_text_length(static_cast<uint16_t>(n));

@@ -25,21 +25,26 @@ TEST(EverydayWords, GiveTheKanaAReaderExpects) {
         {"ryokou", "りょこう"},     {"denwa", "でんわ"},        {"jidousha", "じどうしゃ"},
         {"shinbunn", "しんぶん"},   {"konnnichiha", "こんにちは"}, {"chotto", "ちょっと"},
         {"kippu", "きっぷ"},        {"ongaku", "おんがく"},     {"kanji", "かんじ"},
-        {"tenki", "てんき"},        {"sensei", "せんせい"},     {"fujisan", "ふじさ"},
-        {"shashin", "しゃし"},      {"wo", "を"},               {"depa-to", "でぱーと"},
+        {"tenki", "てんき"},        {"sensei", "せんせい"},     {"fujisan", "ふじさん"},
+        {"shashin", "しゃしん"},      {"wo", "を"},               {"depa-to", "でぱーと"},
         {"ti-mu", "ちーむ"},        {"thi", "てぃ"},
+        {"nihon", "にほん"},        {"jikan", "じかん"},        {"shinbun", "しんぶん"},
+        {"hon", "ほん"},            {"honn", "ほん"},
     };
     for (const Word& w : words) EXPECT_EQ(utf8(typed_into_new_document(w.romaji)), w.kana) << w.romaji;
     EXPECT_EQ(typed_into_new_document("vaiorinn"), "\x82\xf2" + sjis("ぁいおりん"));
 }
 
 // A final n waits for the next key: in the middle of a sentence the n rule
-// turns it into ん, at the very end Enter drops it.
+// turns it into ん, at the very end Enter does.  A sentence longer than the
+// line goes in whole.
 TEST(EverydayWords, ASentenceInOneLine) {
     EXPECT_EQ(utf8(typed_into_new_document("watashihagakkouniikimasu.")), "わたしはがっこうにいきます。");
     EXPECT_EQ(utf8(typed_into_new_document("kinoushinbunwoyonda")), "きのうしんぶんをよんだ");
-    EXPECT_EQ(utf8(typed_into_new_document("hon")), "ほ");
-    EXPECT_EQ(utf8(typed_into_new_document("honn")), "ほん");
+    EXPECT_EQ(utf8(typed_into_new_document("kyouryokoudenwajidoushashinbunn")),
+              "きょうりょこうでんわじどうしゃしんぶん");
+    EXPECT_EQ(utf8(typed_into_new_document("ashitahatomodachitoissyonitoukyouekimadedenshadeikimasu.")),
+              "あしたはともだちといっしょにとうきょうえきまででんしゃでいきます。");
 }
 
 TEST(EverydayWords, SentencesOverSeveralLines) {

@@ -88,8 +88,14 @@ TEST(KanaLine, TheNRule) {
         {"n k a", {"\"nk\"", S, "\"a\"", S, "Enter"}, "んか", {"んｋ＿", "んか＿"}},
         {"n n from the table", {"\"nn\"", S, "Enter"}, "ん", {"ん＿"}},
         {"n before a vowel is な", {"\"na\"", "Enter"}, "な", {}},
-        {"a final n waits", {"\"hon\"", S, "Enter"}, "ほ", {"ほｎ＿"}},
+        {"a final n shows as typed, Enter makes it ん", {"\"hon\"", S, "Enter"}, "ほん", {"ほｎ＿"}},
+        {"nihon Enter", {"\"nihon\"", "Enter"}, "にほん", {}},
+        {"a lone n Enter", {"\"n\"", "Enter"}, "ん", {}},
+        {"n n Enter gives one ん", {"\"kann\"", "Enter"}, "かん", {}},
+        {"a final n after a Backspace", {"\"kany\"", "BS", "Enter"}, "かん", {}},
+        {"other pending romaji are still dropped", {"\"kak\"", "Enter"}, "か", {}},
         {"upper-case N is not taken", {"\"NK\"", S, "Enter"}, "ＮＫ", {"ＮＫ＿"}},
+        {"a final upper-case N is dropped", {"\"kaN\"", "Enter"}, "か", {}},
         {"n before a digit", {"\"n1\"", S, "Enter"}, "ん１", {"ん１＿"}},
         {"n y a is にゃ, not んや", {"\"nya\"", "Enter"}, "にゃ", {}},
     });
@@ -166,23 +172,56 @@ TEST(KanaLine, KeysThatDoNothingInsideTheLine) {
     });
 }
 
-// 18 つ spelled tsu and a pending ts make 38 bytes: the next key, whatever
-// it is, drops the whole line.
-TEST(KanaLine, AFullLineIsDropped) {
-    std::string tsu18, kana18;
+// 18 つ spelled tsu and a pending ts make 38 bytes, a full line: a key that
+// adds to it first inserts it as shown; every other key acts as on any line.
+TEST(KanaLine, AFullLineIsInsertedNotDropped) {
+    std::string tsu18, kana18, kata18;
     for (int i = 0; i < 18; ++i) {
         tsu18 += "tsu";
         kana18 += "つ";
+        kata18 += "ツ";
     }
+    const std::string full = "\"" + tsu18 + "ts\"";
     std::string a18(18, 'a'), aa18;
     for (int i = 0; i < 18; ++i) aa18 += "あ";
+    // 19 kana, 38 bytes, nothing pending.
+    const std::string sentence = "\"kyouryokoudenwajidoushashinbunn\"";
+    const std::string sentence_kana = "きょうりょこうでんわじどうしゃしんぶん";
     check({
-        {"38 bytes, then a letter", {"\"" + tsu18 + "ts\"", S, "\"a\"", S, "\"i\"", "Enter"}, "い",
-         {kana18 + "ｔｓ＿", ""}},
-        {"38 bytes, then Enter", {"\"" + tsu18 + "ts\"", "Enter", "\"i\"", "Enter"}, "い", {}},
-        {"37 bytes, then j a: 40 bytes", {"\"" + a18 + "j\"", S, "\"a\"", S, "Enter", "\"i\"", "Enter"}, "い",
-         {aa18 + "ｊ＿", aa18 + "じゃ＿"}},
+        {"38 bytes, then a letter: the line as shown, then the letter's kana",
+         {full, S, "\"a\"", S, "Enter"}, kana18 + "tsあ", {kana18 + "ｔｓ＿", "あ＿"}},
+        {"38 bytes, then a digit", {full, "\"1\"", S, "Enter"}, kana18 + "ts１", {"１＿"}},
+        {"38 bytes, then Enter: the kana, the pending romaji dropped", {full, "Enter", S, "\"i\"", "Enter"},
+         kana18 + "い", {""}},
+        {"38 bytes, then Esc drops it", {full, "Esc", S, "\"i\"", "Enter"}, "い", {""}},
+        {"38 bytes, then Backspace", {full, "BS", S, "BS", "BS", S, "Enter"}, kana18.substr(0, 17 * 3),
+         {kana18 + "ｔ＿", kana18.substr(0, 17 * 3) + "＿"}},
+        {"38 bytes, then Tab", {full, "Tab", S, "Enter"}, kata18, {kata18 + "ｔｓ＿"}},
+        {"38 bytes, then Shift+Tab: all 56 keys as typed", {full, "ShiftTab"}, tsu18 + "ts", {}},
+        {"38 bytes, keys the line does not take", {full, "F5", "Left", "Ctrl+T", S, "Enter"}, kana18,
+         {kana18 + "ｔｓ＿"}},
+        {"19 kana, then Enter", {sentence, S, "Enter"}, sentence_kana, {sentence_kana + "＿"}},
+        {"19 kana, then more", {sentence, "\"wokaimashita.\"", "Enter"}, sentence_kana + "をかいました。", {}},
+        {"37 bytes, then j a: 40 bytes, all inserted", {"\"" + a18 + "j\"", S, "\"a\"", S, "Enter"},
+         aa18 + "じゃ", {aa18 + "ｊ＿", aa18 + "じゃ＿"}},
+        {"37 bytes and a final n: Enter inserts the ん", {"\"" + a18 + "n\"", "Enter"}, aa18 + "ん", {}},
         {"18 kana still go in", {"\"" + a18 + "\"", "Enter"}, aa18, {}},
+    });
+}
+
+// A long text typed in one go arrives whole, one full line after another.
+TEST(KanaLine, ALongTextTypedInOneGo) {
+    std::string ka60, kana60, q100(100, 'q'), one60, wide60;
+    for (int i = 0; i < 60; ++i) {
+        ka60 += "ka";
+        kana60 += "か";
+        one60 += "1";
+        wide60 += "１";
+    }
+    check({
+        {"60 か", {"\"" + ka60 + "\"", "Enter"}, kana60, {}},
+        {"100 q", {"\"" + q100 + "\"", "Enter"}, q100, {}},
+        {"60 digits", {"\"" + one60 + "\"", "Enter"}, wide60, {}},
     });
 }
 
@@ -206,6 +245,28 @@ TEST(KanaLine, InsertionRefusedAtTheDocumentLimit) {
         EXPECT_EQ(t.run.status, 0) << t.run.err;
         EXPECT_EQ(t.saved, full_text);
         EXPECT_EQ(t.status, c.status);
+    }
+    // A full line meets a full document: the message shows, the document
+    // keeps its bytes, the letter begins the next line.
+    {
+        std::string tsu18;
+        for (int i = 0; i < 18; ++i) tsu18 += "tsu";
+        Typed t = type_keys({"\"" + tsu18 + "ts\"", "\"a\"", S, "\"z\"", S, "Esc"}, &full_text);
+        EXPECT_EQ(t.saved, full_text);
+        EXPECT_EQ(t.status, (std::vector<std::string>{limit, "あ＿"}));
+    }
+    // Room for exactly the full line: it fills the document to 16000 bytes,
+    // and the next kana no longer fit.
+    {
+        const std::string text(16000 - 38, 'x');
+        std::string ka19, kana19;
+        for (int i = 0; i < 19; ++i) {
+            ka19 += "ka";
+            kana19 += "か";
+        }
+        Typed t = type_keys({"\"" + ka19 + "a\"", "Enter", S, "\"z\""}, &text);
+        EXPECT_EQ(t.saved, sjis(kana19) + text);
+        EXPECT_EQ(t.status, std::vector<std::string>{limit});
     }
     // One byte of room: a half-width k after Tab fits, あ does not.
     Typed t = type_keys({"\"k\"", "Tab", "\"a\"", "Enter", S, "\"z\""}, &full_text);
