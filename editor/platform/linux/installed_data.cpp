@@ -128,9 +128,15 @@ int prepare_installed_data() {
     // The index first (one without its dictionary is from an unfinished
     // copy and is replaced); the dictionary never over an existing one, in
     // case another mibr started at the same time.
-    bool ok = rename(idx_temp.c_str(), idx.c_str()) == 0;
-    if (!ok) unlink(idx_temp.c_str());
-    if (ok && link(dic_temp.c_str(), dic.c_str()) != 0 && errno != EEXIST)
+    if (rename(idx_temp.c_str(), idx.c_str()) != 0) {
+        int saved = errno;
+        unlink(idx_temp.c_str());
+        unlink(dic_temp.c_str());
+        errno = saved;
+        return copy_failed(idx);
+    }
+    bool ok = true;
+    if (link(dic_temp.c_str(), dic.c_str()) != 0 && errno != EEXIST)
         ok = !is_file(dic) && rename(dic_temp.c_str(), dic.c_str()) == 0;  // no hard links here
     int saved = errno;
     unlink(dic_temp.c_str());
