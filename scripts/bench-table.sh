@@ -14,14 +14,15 @@ runs = json.load(sys.stdin)["benchmarks"]
 print("| key | document | time (µs) | floor (µs) | ratio | refreshes | rows drawn |")
 print("|---|---|---:|---:|---:|---:|---:|")
 for r in runs:
-    name = r["name"]
+    name = r["name"].split("/")[0]
     key, _, doc = name.partition("_")
     doc = {"full": "15998 bytes", "lines": "1025 lines"}.get(doc, "")
     t = r["real_time"] / 1000.0
     floor = r.get("floor_ns")
     cells = [key, doc, "%.1f" % t]
     cells.append("%.2f" % (floor / 1000.0) if floor else "")
-    cells.append("%.0f" % (t * 1000.0 / floor) if floor else "")
+    ratio = t * 1000.0 / floor if floor else 0
+    cells.append(("%.2f" if ratio < 10 else "%.0f") % ratio if floor else "")
     cells.append("%g" % r["refreshes"] if "refreshes" in r else "")
     cells.append("%g" % r["rows_drawn"] if "rows_drawn" in r else "")
     extra = [k + " " + ("%g" % r[k]) for k in ("bytes_per_key", "full_repaint_bytes", "candidates", "keys", "line_bytes") if k in r]

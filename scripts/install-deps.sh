@@ -2,9 +2,10 @@
 # Installs the Debian packages of the named sets, when any is missing.
 # Each set is a list in scripts/deps/SET.txt (one package a line, # starts a
 # comment):
-#   run      building and running the editor (what ./edit.sh needs)
-#   test     testing on top of running (what ./test.sh and CI need)
-#   package  building and testing the Debian package (scripts/package-test.sh)
+#   run       building and running the editor (what ./edit.sh needs)
+#   test      testing on top of running (what ./test.sh and CI need)
+#   package   building and testing the Debian package (scripts/package-test.sh)
+#   coverage  measuring a dictionary on Japanese text (tools/dict_coverage)
 # Usage: install-deps.sh [SET...]   (default: run test)
 # Needs root (or sudo) only when it installs.
 set -euo pipefail

@@ -2,7 +2,8 @@
 # Writes the default font and dictionary where the editor looks for them,
 # when they are missing:
 #   c:\font\elisa100.fnt        from Debian's fonts-misaki (mkfont)
-#   c:\dic\jisyo.idx, jisyo.dic from Debian's skkdic and skkdic-extra (mkdict)
+#   c:\dic\jisyo.idx, jisyo.dic from Debian's skkdic and skkdic-extra, chosen
+#                               with mecab-ipadic's word costs (mkdict)
 # Drive c: is the folder "c" under MIBR_ROOT (default $XDG_DATA_HOME/mibr,
 # else ~/.local/share/mibr).  An existing jisyo.dic is never replaced: the
 # editor's learning keeps the user's candidate order in it.
@@ -85,7 +86,7 @@ MSG
 fi
 if [ -z "$dic" ]; then
   need_tool "$mkdict"
-  echo "Writing the dictionary $dic_dir/jisyo.idx and jisyo.dic from skkdic"
+  echo "Writing the dictionary $dic_dir/jisyo.idx and jisyo.dic from skkdic and mecab-ipadic"
   tmp="$(mktemp -d "$dic_dir/.mkdict.XXXXXX")"
   trap 'rm -rf "$tmp"' EXIT
   "$mkdict" "$tmp" | tail -n 2 | while IFS= read -r line; do printf '%s\n' "${line//$tmp/$dic_dir}"; done

@@ -62,9 +62,11 @@ struct Built {
 };
 
 // Writes each source (EUC-JP text) to a file and runs mkdict on them, in
-// that order.
-Built mkdict(const TempDir& dir, const std::vector<std::string>& sources) {
-    std::vector<std::string> args = {(dir / "out").string()};
+// that order; flags come first (by default the build without a lexicon).
+Built mkdict(const TempDir& dir, const std::vector<std::string>& sources,
+             std::vector<std::string> flags = {"--source-order"}) {
+    std::vector<std::string> args = flags;
+    args.push_back((dir / "out").string());
     for (std::size_t i = 0; i < sources.size(); ++i) {
         fs::path p = dir / ("SKK-JISYO." + std::to_string(i));
         write_file(p, sources[i]);
@@ -319,4 +321,157 @@ TEST(Mkdict, DebianDictionaries) {
     // A few words every one of these dictionaries knows.
     for (const char* line : {"\nかんじ /漢字/", "\nにほん /日本/", "\nかk /書/"})
         EXPECT_NE(dic.find(to_sjis(line)), std::string::npos) << line;
+}
+
+namespace {
+
+// EUC-JP katakana of the i-th hiragana.
+std::string katakana(int i) { return {static_cast<char>(0xa5), static_cast<char>(0xa1 + i)}; }
+
+// A row of a MeCab source lexicon: surface, ids, cost, part of speech,
+// conjugation, base form, reading, pronunciation.
+std::string lexicon_row(const std::string& surface, int cost, const std::string& reading,
+                        const std::string& pos = euc("名詞,一般")) {
+    return surface + ",1285,1285," + std::to_string(cost) + "," + pos + ",*,*,*,*," + surface + "," + reading + "," +
+           reading + "\n";
+}
+
+// 2100 readings あXY of two candidates each under あ: the first candidates
+// fit the stretch, and a few hundred of the second ones.
+std::string crowded_source() {
+    std::string s;
+    for (int n = 0; n < 2100; ++n)
+        s += euc("あ") + hiragana(n / 83) + hiragana(n % 83) + " /" + kanji(2 * (n % 1400)) + "/" +
+             kanji(2 * (n % 1400) + 1) + "/\n";
+    return s;
+}
+std::string crowded_reading(int n) { return euc("あ") + hiragana(n / 83) + hiragana(n % 83); }
+std::string crowded_katakana(int n) { return euc("ア") + katakana(n / 83) + katakana(n % 83); }
+
+std::string utf8_of(const std::string& euc_text) { return iconv_text(euc_text, "EUC-JP", "UTF-8"); }
+
+std::string line_of(const Built& b, const std::string& euc_reading) {
+    std::string head = utf8_of(euc_reading) + " /";
+    for (const std::string& l : b.lines)
+        if (l.rfind(head, 0) == 0) return l;
+    return "";
+}
+
+}  // namespace
+
+TEST(MkdictLexicon, KeepsWhatTheLexiconSaysIsWritten) {
+    TempDir dir;
+    fs::create_directories(dir / "lex");
+    // The last reading's second candidate is common; in source order it
+    // would be the first to go.  Its first candidate is rare but stays.
+    int last = 2099;
+    std::string second = kanji(2 * (last % 1400) + 1);
+    write_file(dir / "lex" / "Noun.csv", lexicon_row(second, 3000, crowded_katakana(last)));
+    Built by_worth = mkdict(dir, {crowded_source()}, {"--lexicon", (dir / "lex").string()});
+    ASSERT_EQ(by_worth.run.status, 0) << by_worth.run.err;
+    EXPECT_NE(by_worth.run.out.find("1 with a kanji word and its SKK reading"), std::string::npos) << by_worth.run.out;
+    // Both stay, in the source's order, though the lexicon likes the second.
+    EXPECT_EQ(line_of(by_worth, crowded_reading(last)),
+              utf8_of(crowded_reading(last) + " /" + kanji(2 * (last % 1400)) + "/" + second + "/"));
+
+    TempDir plain_dir;
+    Built plain = mkdict(plain_dir, {crowded_source()});
+    ASSERT_EQ(plain.run.status, 0);
+    EXPECT_EQ(line_of(plain, crowded_reading(last)),
+              utf8_of(crowded_reading(last) + " /" + kanji(2 * (last % 1400)) + "/"));
+
+    for (const Built* b : {&by_worth, &plain}) {
+        std::vector<Record> recs = records(b->idx);
+        ASSERT_EQ(recs.size(), 2u);
+        EXPECT_LE(recs[1].offset - recs[0].offset, 26624u);
+        EXPECT_EQ(check(dir, b->idx, b->dic).status, 0);
+    }
+}
+
+TEST(MkdictLexicon, WorthPerByteFillsTheStretch) {
+    TempDir dir;
+    fs::create_directories(dir / "lex");
+    // Without any help from the lexicon the stretch still fills up to the
+    // window, the earlier source's words before the later one's.
+    std::string first, second;
+    for (int n = 0; n < 2100; ++n) (n % 2 ? second : first) += crowded_reading(n) + " /" + kanji(n % 1400) + "/\n";
+    for (int n = 0; n < 2100; n += 2) second += crowded_reading(n) + " /" + kanji(1400 + n % 1400) + "/\n";
+    write_file(dir / "lex" / "Noun.csv", "");
+    Built b = mkdict(dir, {first, second}, {"--lexicon", (dir / "lex").string()});
+    ASSERT_EQ(b.run.status, 0) << b.run.err;
+    std::vector<Record> recs = records(b.idx);
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_GT(recs[1].offset, 26624u - 20);
+    EXPECT_LE(recs[1].offset, 26624u);
+    // Every reading of the first source is there.
+    for (int n = 0; n < 2100; n += 2) EXPECT_NE(line_of(b, crowded_reading(n)), "") << n;
+    EXPECT_EQ(check(dir, b.idx, b.dic).status, 0);
+}
+
+TEST(MkdictLexicon, InflectedRowsCountForTheOkuriReading) {
+    TempDir dir;
+    fs::create_directories(dir / "lex");
+    // か is crowded by the first source: of the last one's words, the
+    // lexicon's verb (書か, 書き, 書く: かk /書/) and its noun 下 win a
+    // place over lines of the first source.
+    std::string filler;
+    for (int n = 0; n < 2000; ++n)
+        filler += euc("か") + hiragana(n / 83) + hiragana(n % 83) + " /" + kanji(n % 1400) + kanji(n % 1400) + "/\n";
+    std::string source = euc("かk /書/掛/\nか /下/\n");
+    std::string lex = lexicon_row(euc("書か"), 6000, euc("カカ"), euc("動詞,自立")) +
+                      lexicon_row(euc("書き"), 6000, euc("カキ"), euc("動詞,自立")) +
+                      lexicon_row(euc("書く"), 6000, euc("カク"), euc("動詞,自立")) +
+                      lexicon_row(euc("書く"), 6000, euc("カイ"), euc("動詞,自立")) +   // no match: skipped
+                      lexicon_row(euc("下"), 4000, euc("カ")) + lexicon_row(euc("かな"), 100, euc("カナ"));
+    write_file(dir / "lex" / "Verb.csv", lex);
+    Built b = mkdict(dir, {filler, "", "", source}, {"--lexicon", (dir / "lex").string()});
+    ASSERT_EQ(b.run.status, 0) << b.run.err;
+    EXPECT_NE(b.run.out.find("6 rows in 1 files, 4 with a kanji word"), std::string::npos) << b.run.out;
+    EXPECT_EQ(line_of(b, euc("かk")).rfind("かk /書/", 0), 0u);
+    EXPECT_EQ(line_of(b, euc("か")), "か /下/");
+    EXPECT_LT(b.lines.size(), 2002u);
+    Built again = mkdict(dir, {filler, "", "", source}, {"--lexicon", (dir / "lex").string()});
+    EXPECT_EQ(again.dic, b.dic);   // the same inputs give the same bytes
+}
+
+TEST(MkdictLexicon, FallsBackToSourceOrderWithoutIt) {
+    TempDir dir;
+    const std::string source = euc("か /下/日/\nかい /会/\n");
+    Built b = mkdict(dir, {source}, {"--lexicon", (dir / "none").string()});
+    ASSERT_EQ(b.run.status, 0) << b.run.err;
+    EXPECT_NE(b.run.err.find("sources' order"), std::string::npos) << b.run.err;
+    EXPECT_NE(b.run.err.find((dir / "none").string()), std::string::npos) << b.run.err;
+    EXPECT_EQ(b.lines, (std::vector<std::string>{"か /下/日/", "かい /会/"}));
+
+    EXPECT_NE(run_tool(MKDICT_BINARY, {"--lexicon"}).status, 0);
+    EXPECT_NE(run_tool(MKDICT_BINARY, {"--source-order", "--lexicon", "x", (dir / "o").string()}).status, 0);
+}
+
+TEST(MkdictLexicon, ALineFollowsOneSourcesOrder) {
+    // S and L rank か's candidates differently; the lexicon decides whose
+    // order leads, and only by a clear margin (1.5 times as written).
+    const std::vector<std::string> sources = {euc("か /下/日/\n"), euc("か /日/歌/下/\n")};
+    struct Case {
+        int cost_of_ka, cost_of_hi;   // 0: not in the lexicon
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, 0, "か /日/歌/下/"},          // nothing known: the last source's order
+        {3000, 0, "か /下/日/歌/"},       // S's first is known, L's is not
+        {3000, 4000, "か /下/日/歌/"},    // S's first written e^0.5 = 1.65 times as much
+        {3000, 3500, "か /日/歌/下/"},    // only e^0.25 = 1.28 times: L's order stays
+        {5000, 3000, "か /日/歌/下/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TempDir dir;
+        fs::create_directories(dir / "lex");
+        std::string lex;
+        if (c.cost_of_ka) lex += lexicon_row(euc("下"), c.cost_of_ka, euc("カ"));
+        if (c.cost_of_hi) lex += lexicon_row(euc("日"), c.cost_of_hi, euc("カ"));
+        write_file(dir / "lex" / "Noun.csv", lex);
+        Built b = mkdict(dir, sources, {"--lexicon", (dir / "lex").string()});
+        ASSERT_EQ(b.run.status, 0) << b.run.err;
+        EXPECT_EQ(b.lines, (std::vector<std::string>{c.line}));
+    }
 }

@@ -1,11 +1,12 @@
 // Merging SKK sources into the editor's dictionary: one stretch per first
-// character of a reading, each within the window's size, filled by priority.
+// character of a reading, each within the window's size.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "lexicon.h"
 #include "skk_source.h"
 
 namespace dict {
@@ -27,7 +28,27 @@ struct BuiltDictionary {
     long lines = 0;
 };
 
-// Sources in priority order: what an earlier source holds goes in first.
-BuiltDictionary build_dictionary(const std::vector<Source>& sources);
+// How much a candidate is worth keeping: how often the lexicon says it is
+// written, plus a prior from the first source that holds it and its place
+// in that source's line.  The prior is given as the lexicon word cost it is
+// worth: SKK-JISYO.S and .M hold hand-picked common words, worth a common
+// noun; .L a word the lexicon would call rare.
+struct WorthModel {
+    std::vector<long> source_cost = {5000, 5500, 8000, 11000};   // the last one for every later source
+    double rank_decay = 0.7;      // each later place in a source's line
+    double lexicon_factor = 1.0;
+    double byte_exponent = 1.5;   // worth per byte^exponent decides
+    // How much more written another source's first candidate must be than
+    // the last source's for that source's order to lead a line.
+    double lead_margin = 1.5;
+};
+
+// Sources in priority order.  Without a lexicon a stretch is filled in that
+// order (each source's first candidates before its second ones) until it is
+// full, and a line shows the earliest source's order; with one, each
+// stretch keeps what is worth most per byte, and a line shows its
+// candidates in the order of one of the sources (see order_for_display).
+BuiltDictionary build_dictionary(const std::vector<Source>& sources, const Lexicon* lexicon = nullptr,
+                                 const WorthModel& model = WorthModel());
 
 }  // namespace dict

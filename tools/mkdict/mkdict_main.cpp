@@ -1,5 +1,7 @@
-// mkdict OUTDIR [SKK-FILE...]: writes OUTDIR/jisyo.idx and OUTDIR/jisyo.dic
-// for the editor from dictionaries in the SKK format, earlier files first.
+// mkdict [--lexicon DIR | --source-order] OUTDIR [SKK-FILE...]: writes
+// OUTDIR/jisyo.idx and OUTDIR/jisyo.dic for the editor from dictionaries in
+// the SKK format, earlier files first, keeping in each stretch the words a
+// frequency lexicon says are written most.
 // mkdict --check IDX DIC: says what in a dictionary the editor cannot use.
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <iconv.h>
@@ -27,10 +30,17 @@ const char* const default_sources[] = {
     "/usr/share/skk/SKK-JISYO.L",
 };
 
+// mecab-ipadic's source lexicon.
+const char* const default_lexicon = "/usr/share/mecab/dic/ipadic";
+
 int usage() {
     std::fprintf(stderr,
-                 "usage: mkdict OUTDIR [SKK-FILE...]   write OUTDIR/jisyo.idx and OUTDIR/jisyo.dic\n"
-                 "       mkdict --check IDX DIC        check a dictionary\n");
+                 "usage: mkdict [--lexicon DIR | --source-order] OUTDIR [SKK-FILE...]\n"
+                 "                                write OUTDIR/jisyo.idx and OUTDIR/jisyo.dic\n"
+                 "         --lexicon DIR        the frequency lexicon: MeCab *.csv in EUC-JP (default %s)\n"
+                 "         --source-order       fill each stretch in the sources' order, without a lexicon\n"
+                 "       mkdict --check IDX DIC   check a dictionary\n",
+                 default_lexicon);
     return 2;
 }
 
@@ -90,7 +100,35 @@ void print_source(const dict::Source& s) {
                 t.annotations, t.bracket_blocks, t.lisp, t.not_drawable, t.not_allowed, t.too_long);
 }
 
-int build(const std::string& out_dir, std::vector<std::string> paths) {
+struct Options {
+    std::string out_dir;
+    std::vector<std::string> sources;
+    std::string lexicon = default_lexicon;
+    bool lexicon_given = false;
+    bool source_order = false;
+};
+
+// The lexicon, or null (with a message) when the build falls back to the
+// sources' order.  read says whether it was read and error why not.
+const dict::Lexicon* lexicon_or_fallback(const Options& o, dict::Lexicon& lexicon, bool read,
+                                         const std::string& error) {
+    if (o.source_order) {
+        std::printf("mkdict: filling each stretch in the sources' order\n");
+        return nullptr;
+    }
+    if (!read) {
+        std::fprintf(stderr, "mkdict: no frequency lexicon (%s%s): filling each stretch in the sources' order\n",
+                     error.c_str(), o.lexicon_given ? "" : "; install mecab-ipadic");
+        return nullptr;
+    }
+    std::printf("%s: %ld rows in %ld files, %ld with a kanji word and its SKK reading\n", o.lexicon.c_str(),
+                lexicon.rows, lexicon.files, lexicon.used);
+    return &lexicon;
+}
+
+int build(const Options& o) {
+    const std::string& out_dir = o.out_dir;
+    std::vector<std::string> paths = o.sources;
     if (paths.empty()) {
         for (const char* p : default_sources)
             if (fs::exists(p)) paths.push_back(p);
@@ -99,6 +137,20 @@ int build(const std::string& out_dir, std::vector<std::string> paths) {
             return 1;
         }
     }
+    // The lexicon is read while the SKK files are.
+    dict::Lexicon lexicon;
+    bool lexicon_read = false;
+    std::string lexicon_error;
+    std::thread reader;
+    if (!o.source_order)
+        reader = std::thread([&] { lexicon_read = dict::read_lexicon_dir(o.lexicon, lexicon, lexicon_error); });
+    struct Join {
+        std::thread& t;
+        ~Join() {
+            if (t.joinable()) t.join();
+        }
+    } join{reader};
+
     std::vector<dict::Source> sources;
     for (const std::string& p : paths) {
         dict::Source s;
@@ -110,7 +162,9 @@ int build(const std::string& out_dir, std::vector<std::string> paths) {
         sources.push_back(std::move(s));
     }
 
-    dict::BuiltDictionary d = dict::build_dictionary(sources);
+    if (reader.joinable()) reader.join();
+    const dict::Lexicon* signal = lexicon_or_fallback(o, lexicon, lexicon_read, lexicon_error);
+    dict::BuiltDictionary d = dict::build_dictionary(sources, signal);
     long kept_r = 0, dropped_r = 0, kept_c = 0, dropped_c = 0;
     int stretches = 0;
     for (const dict::StretchReport& s : d.stretches) {
@@ -158,6 +212,20 @@ int main(int argc, char** argv) {
         if (args.size() != 3) return usage();
         return check(args[1], args[2]);
     }
-    if (!args[0].empty() && args[0][0] == '-') return usage();
-    return build(args[0], std::vector<std::string>(args.begin() + 1, args.end()));
+    Options o;
+    std::size_t i = 0;
+    for (; i < args.size() && !args[i].empty() && args[i][0] == '-'; ++i) {
+        if (args[i] == "--source-order") {
+            o.source_order = true;
+        } else if (args[i] == "--lexicon" && i + 1 < args.size()) {
+            o.lexicon = args[++i];
+            o.lexicon_given = true;
+        } else {
+            return usage();
+        }
+    }
+    if (i >= args.size() || (o.source_order && o.lexicon_given)) return usage();
+    o.out_dir = args[i];
+    o.sources.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+    return build(o);
 }
