@@ -5,7 +5,8 @@
 # installed /usr/bin/mibr end to end as an ordinary user with a fresh home
 # (type, convert with learning on, save, open again), removes it with
 # dpkg -r and checks that nothing of it is left outside that user's data
-# folder.  Needs root, since it installs; mibr must not be installed before.
+# folder.  Needs root (or sudo), since it installs; mibr must not be
+# installed before.
 # Usage: scripts/package-test.sh   (MIBR_PACKAGE_KEEP=1 keeps the work folder)
 set -euo pipefail
 export LC_ALL=C
@@ -14,7 +15,11 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 fail() { echo "package-test: FAIL: $*" >&2; exit 1; }
 step() { echo "package-test: $*"; }
 
-[ "$(id -u)" -eq 0 ] || fail "needs root (it installs and removes the package)"
+# It installs and removes the package: as root, or through sudo.
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || fail "needs root (it installs and removes the package)"
+  exec sudo MIBR_PACKAGE_KEEP="${MIBR_PACKAGE_KEEP:-}" bash "$0" "$@"
+fi
 if dpkg-query -W -f='${Status}' mibr 2>/dev/null | grep -q 'ok installed'; then
   fail "mibr is installed already; remove it first (dpkg -r mibr)"
 fi
