@@ -48,13 +48,15 @@ dpkg_locked() {
 # ---- build from a clean copy of the sources --------------------------------
 step "copying the sources to $work/src"
 mkdir "$work/src"
-if git -C "$repo" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+# (root may run git in a checkout of another user's)
+git=(git -c safe.directory="$repo" -C "$repo")
+if "${git[@]}" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   # What is checked in and what is new, as it is now; nothing ignored.
-  (cd "$repo" && git ls-files -z -c -o --exclude-standard |
+  (cd "$repo" && "${git[@]}" ls-files -z -c -o --exclude-standard |
      while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
      tar --null -T - -cf -) | tar -xf - -C "$work/src"
 else
-  (cd "$repo" && tar --exclude='./build*' --exclude='./obj-*' -cf - .) | tar -xf - -C "$work/src"
+  (cd "$repo" && tar --exclude=./.git --exclude='./build*' --exclude='./obj-*' -cf - .) | tar -xf - -C "$work/src"
 fi
 
 step "building the package (dpkg-buildpackage -us -uc -b)"
