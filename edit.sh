@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Opens a document in mibr: installs the Debian packages that are missing,
-# builds, writes the default font and dictionary on first use, and starts
-# the editor on the document.
+# Opens a document in mibr: installs the Debian packages that running needs
+# when any is missing, builds the editor (without its tests), writes the
+# default font and dictionary on first use, and starts the editor on the
+# document.
 #   ./edit.sh [--window | --terminal] DOCUMENT
-# Without an option mibr picks its front end itself (MIBR_FRONTEND, if set,
-# is passed on as it is).
+# DOCUMENT is a Linux path (~/notes/memo.txt, ../MEMO.TXT) whose last part
+# is an 8.3 name, or a DOS path ('c:\docs\memo.txt').  Without an option
+# mibr picks its front end itself (MIBR_FRONTEND, if set, is passed on as
+# it is).
 set -euo pipefail
 
 repo="$(cd "$(dirname "$0")" && pwd)"
@@ -13,10 +16,18 @@ case "${1:-}" in
   --terminal) export MIBR_FRONTEND=terminal; shift ;;
 esac
 
+if [ $# -ne 1 ]; then
+  echo "usage: ./edit.sh [--window | --terminal] DOCUMENT" >&2
+  exit 2
+fi
+# A document mibr cannot open is told before anything is built.
+bash "$repo/scripts/open-document.sh" --check "$1"
+
 bash "$repo/scripts/install-deps.sh" run
-build="${MIBR_BUILD_DIR:-$repo/build}"
+# A build of its own, without tests: ./test.sh keeps build/.
+build="${MIBR_BUILD_DIR:-$repo/build-run}"
 echo "Building mibr in $build ..."
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIBR_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target mibr mkfont mkdict >/dev/null
 bash "$repo/scripts/prepare-resources.sh" "$build"
-exec "$build/editor/mibr" "$@"
+exec bash "$repo/scripts/open-document.sh" "$build/editor/mibr" "$1"

@@ -1,12 +1,24 @@
-// What the terminal front end writes for one key: the changed cells after a
-// typed character, a cursor move and a scroll, beside a full repaint of the
-// LCD.
+// What the terminal front end writes for one key, as the net change it
+// sends when the editor next waits: a character typed at the end of a line
+// and in its middle, Enter, cursor moves, a scroll of the window.  Each is
+// reported beside its floor, the bytes of the cells that really change
+// (one quadrant block or space each, no cursor moves), and a full repaint.
+// The key is typed twice from the same place: the first leaves the
+// terminal's cursor where a run of such keys would leave it, the second is
+// measured.  The glyphs are the default font's when it is installed
+// (MIBR_BENCH_FONT, else c:\font\elisa100.fnt under MIBR_ROOT or the default
+// root), since how much of a cell is inked decides what it costs; else the
+// benchmarks' own dense pattern (counter default_font 0).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
 #include "bench_state.h"
+#include "display/font.h"
 #include "display/frame_buffer.h"
 #include "platform/linux/frontend.h"
 #include "platform/linux/terminal_screen.h"
@@ -16,25 +28,100 @@
 
 namespace {
 
+struct CellChange {
+    int cells = 0;
+    int bytes = 0;
+};
+
+CellChange changed_cells(const uint8_t* before, const uint8_t* after) {
+    CellChange d;
+    for (int r = 0; r < terminal_lcd_rows; ++r)
+        for (int c = 0; c < terminal_lcd_cols; ++c) {
+            const uint8_t p = terminal_cell_pixels(after, c, r);
+            if (p == terminal_cell_pixels(before, c, r)) continue;
+            ++d.cells;
+            d.bytes += terminal_quadrant_bytes(p);
+        }
+    return d;
+}
+
+uint8_t default_font[ram_font_bytes];
+
+// The part of the default font the editor keeps in memory; false when it
+// is not installed.
+bool load_default_font() {
+    std::string path;
+    if (const char* f = std::getenv("MIBR_BENCH_FONT"); f && *f)
+        path = f;
+    else if (const char* root = std::getenv("MIBR_ROOT"); root && *root)
+        path = std::string(root) + "/c/font/elisa100.fnt";
+    else if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        path = std::string(data) + "/mibr/c/font/elisa100.fnt";
+    else if (const char* home = std::getenv("HOME"))
+        path = std::string(home) + "/.local/share/mibr/c/font/elisa100.fnt";
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    const bool whole = std::fread(default_font, 1, sizeof default_font, f) == sizeof default_font;
+    std::fclose(f);
+    return whole;
+}
+
+// Lines of words that differ from line to line, so that a scroll changes
+// most cells of the window.
+std::string varied_document() {
+    std::string doc;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 400; ++i) {
+        int length = 0;
+        while (length < 22) {
+            seed = seed * 1103515245u + 12345u;
+            const int word = 2 + static_cast<int>(seed >> 16) % 6;
+            for (int k = 0; k < word; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                doc += static_cast<char>('a' + (seed >> 16) % 26);
+            }
+            doc += ' ';
+            length += word + 1;
+        }
+        doc += "\r\n";
+    }
+    return doc;
+}
+
 void terminal_bytes(benchmark::State& state, const std::function<void()>& place,
-                    const std::function<void()>& key) {
-    bench_open_document(numbered_document());
+                    const std::function<void()>& key, const std::string& doc = numbered_document()) {
+    bench_open_document(doc);
+    const bool real_font = load_default_font();
+    if (real_font) RamFont = default_font;
     place();
-    TerminalPainter painter;
-    const size_t full = painter.full(terminal_frame_cols, terminal_frame_rows, lcd_memory()).size();
+    lcd_refresh();
     bench_snapshot();
+    TerminalPainter painter;
+    painter.set_plain_line_feed(true);
+    const size_t full = painter.full(terminal_frame_cols, terminal_frame_rows, lcd_memory()).size();
     size_t written = 0;
+    CellChange floor;
+    uint8_t before[1920];
     for (auto _ : state) {
         state.PauseTiming();
         bench_restore();
         lcd_refresh();
         painter.full(terminal_frame_cols, terminal_frame_rows, lcd_memory());
         key();
+        painter.changes(lcd_memory());
+        std::memcpy(before, lcd_memory(), sizeof before);
+        key();
         state.ResumeTiming();
         written = painter.changes(lcd_memory()).size();
+        state.PauseTiming();
+        floor = changed_cells(before, lcd_memory());
+        state.ResumeTiming();
     }
     state.counters["bytes_per_key"] = static_cast<double>(written);
+    state.counters["floor_bytes"] = floor.bytes;
+    state.counters["cells_changed"] = floor.cells;
     state.counters["full_repaint_bytes"] = static_cast<double>(full);
+    state.counters["default_font"] = real_font;
 }
 
 void middle() {
@@ -46,18 +133,32 @@ void middle() {
     redraw_window(redraw_all);
 }
 
+// The end of a line, where text is typed.
+void at_line_end() {
+    middle();
+    line_end();
+}
+
 void bottom_row() {
     middle();
     ViewState.top_line = static_cast<int16_t>(ViewState.cursor_line - text_rows + 1);
     redraw_window(redraw_all);
 }
 
-void TerminalTypeChar(benchmark::State& s) { terminal_bytes(s, middle, [] { insert_text("a"); }); }
-void TerminalCursorMove(benchmark::State& s) { terminal_bytes(s, middle, cursor_right); }
+void TerminalTypeAtEnd(benchmark::State& s) { terminal_bytes(s, at_line_end, [] { insert_text("a"); }); }
+void TerminalTypeInMiddle(benchmark::State& s) { terminal_bytes(s, middle, [] { insert_text("a"); }); }
+void TerminalEnter(benchmark::State& s) { terminal_bytes(s, at_line_end, [] { insert_text("\r\n"); }); }
+void TerminalRight(benchmark::State& s) { terminal_bytes(s, middle, cursor_right); }
+void TerminalDown(benchmark::State& s) { terminal_bytes(s, middle, cursor_down); }
 void TerminalScroll(benchmark::State& s) { terminal_bytes(s, bottom_row, cursor_down); }
+void TerminalScrollVaried(benchmark::State& s) { terminal_bytes(s, bottom_row, cursor_down, varied_document()); }
 
-BENCHMARK(TerminalTypeChar);
-BENCHMARK(TerminalCursorMove);
+BENCHMARK(TerminalTypeAtEnd);
+BENCHMARK(TerminalTypeInMiddle);
+BENCHMARK(TerminalEnter);
+BENCHMARK(TerminalRight);
+BENCHMARK(TerminalDown);
 BENCHMARK(TerminalScroll);
+BENCHMARK(TerminalScrollVaried);
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the key benchmarks and prints them as the Markdown table of README.md:
 # each key's time beside its floor, measured in the same run, and the LCD
-# refreshes and rows it draws.
+# refreshes and rows it draws; then the bytes the terminal front end writes
+# per key beside the bytes of the cells that change.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${MIBR_BUILD_DIR:-build}
@@ -11,6 +12,8 @@ cmake --build "$build" -j "$(nproc)" --target bench_keys >/dev/null
 python3 -c '
 import json, sys
 runs = json.load(sys.stdin)["benchmarks"]
+terminal = [r for r in runs if r["name"].startswith("Terminal")]
+runs = [r for r in runs if not r["name"].startswith("Terminal")]
 print("| key | document | time (µs) | floor (µs) | ratio | refreshes | rows drawn |")
 print("|---|---|---:|---:|---:|---:|---:|")
 for r in runs:
@@ -25,7 +28,14 @@ for r in runs:
     cells.append(("%.2f" if ratio < 10 else "%.0f") % ratio if floor else "")
     cells.append("%g" % r["refreshes"] if "refreshes" in r else "")
     cells.append("%g" % r["rows_drawn"] if "rows_drawn" in r else "")
-    extra = [k + " " + ("%g" % r[k]) for k in ("bytes_per_key", "full_repaint_bytes", "candidates", "keys", "line_bytes") if k in r]
+    extra = [k + " " + ("%g" % r[k]) for k in ("candidates", "keys", "line_bytes") if k in r]
     if extra: cells[1] = (cells[1] + " " if cells[1] else "") + ", ".join(extra)
     print("| " + " | ".join(cells) + " |")
+if terminal:
+    print()
+    print("| key (terminal) | bytes written | floor: bytes of the changed cells | cells changed | full repaint |")
+    print("|---|---:|---:|---:|---:|")
+    for r in terminal:
+        print("| %s | %g | %g | %g | %g |" % (r["name"].split("/")[0][len("Terminal"):], r["bytes_per_key"],
+              r["floor_bytes"], r["cells_changed"], r["full_repaint_bytes"]))
 '

@@ -194,6 +194,16 @@ inline std::string output_of(const std::string& command) {
     return out;
 }
 
+// An X display that no server answers: no socket, no lock file.
+inline std::string unused_display() {
+    for (int n = 99;; ++n) {
+        const std::string number = std::to_string(n);
+        if (access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) != 0 &&
+            access(("/tmp/.X" + number + "-lock").c_str(), F_OK) != 0)
+            return ":" + number;
+    }
+}
+
 inline std::string shell_quoted(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);

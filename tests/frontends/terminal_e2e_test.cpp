@@ -43,15 +43,21 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 
 // The shell command of the pane: it keeps the terminal's modes before and
 // after the editor, the editor's exit status and its process number, and
-// says "finished" when the editor has ended.
-std::string pane_command(const Machine& m, const std::string& args) {
-    std::string env = "MIBR_FRONTEND=terminal MIBR_ROOT=" + shell_quoted(m.root()) +
-                      " MIBR_TRACE=" + shell_quoted(m.host("terminal.trace")) +
-                      " LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0";
-    std::string run = "echo $$ > editor.pid; exec env " + env + " " + shell_quoted(MIBR_BINARY) + " " + args;
-    return "cd " + shell_quoted(m.cwd()) + " && stty -g > modes.before; sh -c " + shell_quoted(run) +
-           "; echo $? > editor.status; stty -g > modes.after; echo finished; exec sleep 600";
+// says "finished" when the editor has ended.  env is put before the
+// editor's own variables (MIBR_FRONTEND=terminal unless env says
+// otherwise).
+std::string pane_command(const Machine& m, const std::string& args,
+                         const std::string& env = "MIBR_FRONTEND=terminal") {
+    std::string vars = env + " MIBR_ROOT=" + shell_quoted(m.root()) + " MIBR_TRACE=" +
+                       shell_quoted(m.host("terminal.trace")) + " LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0";
+    std::string run = "echo $$ > editor.pid; exec env -u MIBR_FRONTEND -u DISPLAY -u WAYLAND_DISPLAY " + vars +
+                      " " + shell_quoted(MIBR_BINARY) + " " + args;
+    return "cd " + shell_quoted(m.cwd()) + " && stty -g > modes.before; echo the shell was here; sh -c " +
+           shell_quoted(run) + "; echo $? > editor.status; stty -g > modes.after; echo finished; exec sleep 600";
 }
+
+// The shared objects the process has loaded, one path a line.
+std::string loaded_objects(pid_t pid) { return output_of("awk '{print $6}' /proc/" + std::to_string(pid) + "/maps"); }
 
 class TerminalEndToEnd : public ::testing::Test {
 protected:
@@ -67,10 +73,21 @@ protected:
         ASSERT_TRUE(eventually([&] { return has(t.capture(), "finished"); })) << t.capture();
         EXPECT_FALSE(t.alternate_screen());
         EXPECT_EQ(slurp(m.host("modes.after")), slurp(m.host("modes.before")));
-        EXPECT_FALSE(has(t.capture(), "\u250C")) << t.capture();
+        // The normal screen as the shell left it: its line, nothing of
+        // the frame.
+        const std::string shown = t.capture();
+        EXPECT_TRUE(has(shown, "the shell was here")) << shown;
+        EXPECT_FALSE(has(shown, "\u250C") || has(shown, "\u2502")) << shown;
     }
+    pid_t editor_pid() const { return std::atoi(slurp(m.host("editor.pid")).c_str()); }
     Machine m;
     std::string trace() const { return m.host("terminal.trace"); }
+    // What the key script's run of keys shows, in a machine of its own.
+    Screen expected_screen_of(const std::vector<Step>& keys) {
+        Machine other;
+        RunResult r = other.run({"DOC.TXT"}, script_of(keys) + "snap:expected.pbm\n");
+        return Screen::load(other.host("expected.pbm"));
+    }
 };
 
 }  // namespace
@@ -148,12 +165,90 @@ TEST_P(TerminalSignals, TerminalIsRestored) {
     EXPECT_NE(slurp(m.host("editor.status")), "0\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(FatalSignals, TerminalSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGSEGV),
+INSTANTIATE_TEST_SUITE_P(FatalSignals, TerminalSignals,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV),
                          [](const ::testing::TestParamInfo<int>& info) {
                              switch (info.param) {
                              case SIGINT: return std::string("SIGINT");
                              case SIGTERM: return std::string("SIGTERM");
                              case SIGHUP: return std::string("SIGHUP");
+                             case SIGQUIT: return std::string("SIGQUIT");
                              default: return std::string("SIGSEGV");
                              }
                          });
+
+// Stopped from the shell, the editor gives the terminal back as it found
+// it; continued, it takes it again and paints the LCD afresh.  The pane
+// runs an interactive shell, so that the editor's process group has a
+// job-control parent (the kernel ignores stop signals otherwise).
+TEST_F(TerminalEndToEnd, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
+    std::vector<Step> keys = {{"\"ni\"", {}, {"-l", "ni"}, 2}, {"Enter", {}, {"Enter"}, 1}};
+    Screen expected = expected_screen_of(keys);
+    Tmux t("env PS1='$ ' bash --norc --noprofile -i", 130, 40);
+    t.send({"-l", "(" + pane_command(m, "DOC.TXT") + ")"});
+    t.send({"Enter"});
+    ASSERT_TRUE(eventually([&] { return traced(trace(), "mode 5"); })) << t.capture();
+    for (const Step& s : keys) t.send(s.tmux);
+    ASSERT_TRUE(eventually([&] { return keys_read(trace()) >= 3; })) << t.capture();
+    const std::string pane_tty = t.run({"display-message", "-p", "-t", "t", "#{pane_tty}"});
+    auto modes = [&] { return output_of("stty -g -F " + pane_tty); };
+    const std::string before = slurp(m.host("modes.before"));
+    ASSERT_NE(modes(), before);  // raw while the editor runs
+
+    kill(editor_pid(), SIGTSTP);
+    auto state = [&] { return output_of("awk '/^State:/ {print $2}' /proc/" + std::to_string(editor_pid()) + "/status"); };
+    EXPECT_TRUE(eventually([&] { return state() == "T\n"; })) << state();
+    EXPECT_TRUE(eventually([&] { return !t.alternate_screen() && modes() == before; })) << modes();
+    EXPECT_TRUE(eventually([&] { return !has(t.capture(), "\u250C"); })) << t.capture();
+    EXPECT_TRUE(has(t.capture(), "the shell was here")) << t.capture();
+
+    kill(editor_pid(), SIGCONT);
+    Screen shown;
+    std::string why;
+    EXPECT_TRUE(eventually([&] {
+        shown = lcd_in_text(t.capture(), why);
+        return t.alternate_screen() && same_image(shown, expected);
+    })) << why << "\n" << t.capture();
+    EXPECT_NE(modes(), before);
+    // Keys still reach it.
+    t.send({"F3"});
+    ASSERT_TRUE(eventually([&] { return keys_read(trace()) >= 4; }));
+    t.send({"n"});
+    expect_terminal_restored(t);
+    EXPECT_EQ(slurp(m.host("editor.status")), "0\n");
+}
+
+// Started too small and made larger (tmux keeps rows of the alternate
+// screen when it grows): quitting still leaves the normal screen as it was.
+TEST_F(TerminalEndToEnd, AResizedTerminalIsLeftAsItWas) {
+    Tmux t(pane_command(m, "DOC.TXT"), 100, 30);
+    ASSERT_TRUE(eventually([&] { return has(t.capture(), "Please make it larger"); })) << t.capture();
+    t.run({"resize-window", "-t", "t", "-x", "130", "-y", "40"});
+    ASSERT_TRUE(eventually([&] { return has(t.capture(), "\u250C"); })) << t.capture();
+    t.send({"F3"});
+    expect_terminal_restored(t);
+    EXPECT_EQ(slurp(m.host("editor.status")), "0\n");
+}
+
+// A DISPLAY that nobody answers: without MIBR_FRONTEND the terminal
+// serves, and SDL, tried for the window, is not kept loaded.
+TEST_F(TerminalEndToEnd, AnUnreachableDisplayLeavesTheTerminalToServe) {
+    Tmux t(pane_command(m, "DOC.TXT", "DISPLAY=" + unused_display()), 130, 40);
+    ASSERT_TRUE(eventually([&] { return has(t.capture(), "\u250C"); })) << t.capture();
+    EXPECT_TRUE(t.alternate_screen());
+    EXPECT_FALSE(has(loaded_objects(editor_pid()), "libSDL2")) << loaded_objects(editor_pid());
+    t.send({"F3"});
+    expect_terminal_restored(t);
+    EXPECT_EQ(slurp(m.host("editor.status")), "0\n");
+}
+
+// The terminal front end never loads SDL.
+TEST_F(TerminalEndToEnd, TheTerminalRunsWithoutSdl) {
+    Tmux t(pane_command(m, "DOC.TXT"), 130, 40);
+    ASSERT_TRUE(eventually([&] { return has(t.capture(), "\u250C"); })) << t.capture();
+    const std::string objects = loaded_objects(editor_pid());
+    EXPECT_TRUE(has(objects, "libc.so")) << objects;
+    EXPECT_FALSE(has(objects, "libSDL2")) << objects;
+    t.send({"F3"});
+    expect_terminal_restored(t);
+}

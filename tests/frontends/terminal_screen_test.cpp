@@ -2,28 +2,38 @@
 // only changed cells are written again, a small terminal gets a request.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "frontends/quadrant_text.h"
 #include "platform/linux/terminal_screen.h"
 
 namespace {
 
-// Plays the painter's output on a grid of characters: cursor moves,
-// screen clears and printed characters, nothing else.
+// Plays the painter's output on a grid of characters: absolute and
+// relative cursor moves, reverse index, backspace, carriage return, line
+// feed (which only moves down, as with the terminal's output processing
+// off), screen clears and printed characters.  Anything else, or a move
+// off the screen, is counted as a fault.
 struct FakeTerminal {
     int cols, rows;
     std::vector<std::vector<std::string>> cells;
     int x = 0, y = 0;
     int written = 0;  // characters printed
+    int faults = 0;
     FakeTerminal(int c, int r) : cols(c), rows(r), cells(r, std::vector<std::string>(c, " ")) {}
     void play(const std::string& out) {
         for (size_t i = 0; i < out.size();) {
-            if (out[i] == '\x1b') {
+            if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == 'M') {
+                if (--y < 0) ++faults;
+                i += 2;
+            } else if (out[i] == '\x1b') {
                 size_t j = i + 2;
                 while (j < out.size() && !std::isalpha(static_cast<unsigned char>(out[j]))) ++j;
                 std::string args = out.substr(i + 2, j - i - 2);
                 char cmd = out[j];
+                int n = args.empty() ? 1 : std::atoi(args.c_str());
                 if (cmd == 'H') {
                     int r = 1, c = 1;
                     std::sscanf(args.c_str(), "%d;%d", &r, &c);
@@ -31,6 +41,16 @@ struct FakeTerminal {
                     x = c - 1;
                 } else if (cmd == 'J') {
                     for (auto& row : cells) row.assign(cols, " ");
+                } else if (cmd == 'A') {
+                    y -= n;
+                } else if (cmd == 'B') {
+                    y += n;
+                } else if (cmd == 'C') {
+                    x += n;
+                } else if (cmd == 'D') {
+                    x -= n;
+                } else if (cmd != 'm') {
+                    ++faults;
                 }
                 i = j + 1;
             } else if (out[i] == '\r') {
@@ -38,6 +58,9 @@ struct FakeTerminal {
                 ++i;
             } else if (out[i] == '\n') {
                 ++y;
+                ++i;
+            } else if (out[i] == '\b') {
+                --x;
                 ++i;
             } else {
                 unsigned char c = static_cast<unsigned char>(out[i]);
@@ -47,6 +70,7 @@ struct FakeTerminal {
                 ++written;
                 i += n;
             }
+            if (x < 0 || y < 0 || y >= rows || x > cols) ++faults;
         }
     }
     std::string text() const {
@@ -113,4 +137,78 @@ TEST(TerminalScreen, TooSmallATerminalGetsARequest) {
     EXPECT_EQ(p.changes(lcd), "");
     p.full(122, 34, lcd);
     EXPECT_TRUE(p.fits());
+}
+
+// Random changes of every kind, played on a terminal: after each the
+// terminal shows the LCD, whatever ways between the cells were taken.
+TEST(TerminalScreen, EveryWayBetweenCellsLandsRight) {
+    std::mt19937 rng(7);
+    uint8_t lcd[1920];
+    for (uint8_t& b : lcd) b = static_cast<uint8_t>(rng() & rng());
+    for (bool plain_lf : {true, false}) {
+        TerminalPainter p;
+        p.set_plain_line_feed(plain_lf);
+        FakeTerminal t(126, 36);
+        t.play(p.full(126, 36, lcd));
+        for (int step = 0; step < 400; ++step) {
+            switch (rng() % 4) {
+            case 0:  // a few pixels anywhere
+                for (int k = rng() % 6; k >= 0; --k) lcd[rng() % 1920] ^= static_cast<uint8_t>(1 << (rng() % 8));
+                break;
+            case 1: {  // a bar 9 pixels high, as the cursor
+                int x = static_cast<int>(rng() % 240), y0 = static_cast<int>(rng() % 55);
+                for (int y = y0; y < y0 + 9; ++y) lcd[y * 30 + x / 8] ^= static_cast<uint8_t>(1 << (x % 8));
+                break;
+            }
+            case 2: {  // a block of text, as a typed glyph
+                int x0 = static_cast<int>(rng() % 29), y0 = static_cast<int>(rng() % 55);
+                for (int y = y0; y < y0 + 9; ++y) lcd[y * 30 + x0] = static_cast<uint8_t>(rng());
+                break;
+            }
+            default:  // the text moved by a row, as a scroll
+                std::memmove(lcd, lcd + 270, 1620 - 270);
+                break;
+            }
+            if (step % 50 == 49) p.forget_cursor();
+            t.play(p.changes(lcd));
+            ASSERT_EQ(t.faults, 0) << "step " << step;
+            std::string why;
+            Screen s = e2e::lcd_in_text(t.text(), why);
+            ASSERT_TRUE(s.valid) << why;
+            ASSERT_EQ(s.ink, Screen::from_lcd(lcd).ink) << "step " << step << (plain_lf ? " with" : " without")
+                                                        << " plain line feeds";
+        }
+    }
+}
+
+// The cursor bar moved by one character in a line of text: ten cells
+// change, and the way between them costs little more than the cells.
+TEST(TerminalScreen, ACursorMoveCostsLittleMoreThanItsCells) {
+    uint8_t lcd[1920] = {};
+    auto bar = [&](int x, bool on) {
+        for (int y = 9; y < 18; ++y) {
+            uint8_t& b = lcd[y * 30 + x / 8];
+            b = static_cast<uint8_t>(on ? b | 1 << (x % 8) : b & ~(1 << (x % 8)));
+        }
+    };
+    // Glyph-like ink in the text row around the bar.
+    for (int y = 9; y < 17; ++y)
+        for (int x = 3; x < 120; ++x)
+            if ((x % 9) != 2 && (x * 7 + y * 3) % 5 == 0) lcd[y * 30 + x / 8] |= static_cast<uint8_t>(1 << (x % 8));
+    TerminalPainter p;
+    p.set_plain_line_feed(true);
+    FakeTerminal t(140, 45);
+    bar(29, true);
+    t.play(p.full(140, 45, lcd));
+    bar(29, false);
+    bar(38, true);
+    t.play(p.changes(lcd));  // the cursor's place is known from here on
+    bar(38, false);
+    bar(47, true);
+    const std::string out = p.changes(lcd);
+    t.play(out);
+    EXPECT_EQ(t.faults, 0);
+    EXPECT_LE(out.size(), 50u) << out;
+    std::string why;
+    EXPECT_EQ(e2e::lcd_in_text(t.text(), why).ink, Screen::from_lcd(lcd).ink) << why;
 }

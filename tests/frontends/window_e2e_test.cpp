@@ -190,3 +190,18 @@ TEST(WindowEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
     EXPECT_EQ(editor.status(), 0) << slurp(m.host("window.out"));
     EXPECT_FALSE(m.exists("DOC.TXT"));
 }
+
+// Asked for by name where no display answers, the window does not open
+// invisibly: mibr says why and ends with status 1, before anything else.
+TEST(WindowEndToEnd, AnUnreachableDisplayEndsTheRunWithAMessage) {
+    Machine m;
+    const std::string display = unused_display();
+    RunResult r = m.run({"DOC.TXT"}, "F3\n", {{"MIBR_FRONTEND", "window"}, {"DISPLAY", display}});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("mibr: the window front end cannot start: "), std::string::npos) << r.err;
+#if MIBR_HAVE_SDL2
+    EXPECT_NE(r.err.find("DISPLAY=" + display), std::string::npos) << r.err;
+#endif
+    EXPECT_TRUE(r.trace.empty()) << r.describe();
+    EXPECT_FALSE(m.exists("DOC.TXT"));
+}

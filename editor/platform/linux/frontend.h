@@ -40,16 +40,24 @@ void keyboard_push(uint16_t key);
 // come from the shared platform headers included above.
 // The video mode last set.
 uint8_t current_video_mode();
+// Why start() failed, for the message shown when the front end was asked
+// for by name (printf-style, kept until the next call).
+void frontend_start_failure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- the run's front end (main and the platform use these) ------------------
 // Chooses the front end as described above and starts it; null, with the
-// reason on standard error, when none can start (main then ends with 2).
+// reason on standard error, when none can start.
 const FrontEnd* start_frontend();
+// The exit status of a run whose front end could not start: 1 when the
+// window or the terminal cannot run here, 2 for a bad MIBR_FRONTEND or key
+// script.
+int frontend_start_status();
 // The front end started, null before (and in unit tests).
 const FrontEnd* active_frontend();
 // Makes stop_frontend run however the program ends: a return from main,
-// dos_exit/exit, or SIGINT, SIGTERM, SIGHUP, SIGSEGV or SIGABRT (which then
-// take their action from before: the default one, or a sanitizer's report).
+// dos_exit/exit, or SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV or SIGABRT
+// (which then take their action from before: the default one, or a
+// sanitizer's report).
 void guard_program_end();
 // Calls the front end's stop() once (later calls do nothing), then writes
 // MIBR_SCREEN: the LCD as it is, or, when the program went back to text

@@ -4,6 +4,7 @@
 #include "platform/linux/linux_platform.h"
 
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,9 +17,17 @@ std::atomic<bool> image_lost{false};
 
 const FrontEnd* const all_frontends[] = {&WindowFrontEnd, &TerminalFrontEnd, &ScriptFrontEnd};
 
+char failure[512];
+int failure_status = 2;
+
 const FrontEnd* start_named(const FrontEnd* fe) {
+    failure[0] = '\0';
     if (fe->start()) return fe;
-    std::fprintf(stderr, "mibr: the %s front end cannot start\n", fe->name);
+    if (failure[0])
+        std::fprintf(stderr, "mibr: the %s front end cannot start: %s\n", fe->name, failure);
+    else
+        std::fprintf(stderr, "mibr: the %s front end cannot start\n", fe->name);
+    failure_status = fe == &ScriptFrontEnd ? 2 : 1;
     return nullptr;
 }
 
@@ -27,6 +36,7 @@ const FrontEnd* start_named(const FrontEnd* fe) {
 const FrontEnd* start_frontend() {
     const char* wanted = std::getenv("MIBR_FRONTEND");
     const FrontEnd* fe = nullptr;
+    failure_status = 2;
     if (wanted && *wanted) {
         for (const FrontEnd* f : all_frontends)
             if (std::strcmp(f->name, wanted) == 0) fe = f;
@@ -49,6 +59,15 @@ const FrontEnd* start_frontend() {
 }
 
 const FrontEnd* active_frontend() { return active; }
+
+int frontend_start_status() { return failure_status; }
+
+void frontend_start_failure(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(failure, sizeof failure, format, args);
+    va_end(args);
+}
 
 const FrontEnd* running_frontend() { return active; }
 

@@ -1,7 +1,8 @@
 # The interactive front ends: a desktop window through SDL2 and a terminal
 # through libtermkey.  Either is left out (its start fails) when its library
-# is missing or switched off.
-option(MIBR_WITH_SDL2 "Build the desktop window front end (SDL2)" ON)
+# is missing or switched off.  SDL2 is not linked: the window loads it when
+# it starts, so only its headers are needed to build.
+option(MIBR_WITH_SDL2 "Build the desktop window front end (SDL2, loaded at run time)" ON)
 option(MIBR_WITH_TERMKEY "Build the terminal front end (libtermkey)" ON)
 
 find_package(PkgConfig QUIET)
@@ -18,8 +19,10 @@ if(MIBR_WITH_SDL2)
     endif()
   endif()
   if(mibr_sdl2_target)
-    target_link_libraries(mibr_platform PUBLIC ${mibr_sdl2_target})
+    get_target_property(mibr_sdl2_includes ${mibr_sdl2_target} INTERFACE_INCLUDE_DIRECTORIES)
+    target_include_directories(mibr_platform SYSTEM PUBLIC ${mibr_sdl2_includes})
     target_compile_definitions(mibr_platform PUBLIC MIBR_HAVE_SDL2=1)
+    target_link_libraries(mibr_platform PUBLIC ${CMAKE_DL_LIBS})
   else()
     message(STATUS "SDL2 not found: mibr is built without its window")
   endif()

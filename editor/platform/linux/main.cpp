@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
     status = prepare_installed_data();
     if (status != 0) return status;
-    if (!start_frontend()) return 2;
+    if (!start_frontend()) return frontend_start_status();
     guard_program_end();
     return end_status(editor_main(argc, argv));
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int fatal_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT};
+constexpr int fatal_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT};
 constexpr int signal_count = sizeof fatal_signals / sizeof fatal_signals[0];
 // What each signal did before: the default action, or a sanitizer's report.
 struct sigaction previous[signal_count];

@@ -14,6 +14,7 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,7 +33,10 @@ namespace {
 // level (terminals that know neither ignore both; the Linux console is not
 // asked, older kernels misread the requests).
 const char enter_sequence[] = "\x1b[?1049h\x1b[?25l";
-const char leave_sequence[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// The alternate screen is blanked, the cursor put home, before it is left:
+// a terminal that was resized meanwhile (tmux) may otherwise carry rows of
+// it over onto the normal screen.
+const char leave_sequence[] = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
 const char keys_on_sequence[] = "\x1b[>4;2m\x1b[>1u";
 const char keys_off_sequence[] = "\x1b[<u\x1b[>4;0m";
 bool ask_for_keys = true;
@@ -54,6 +58,19 @@ int signal_pipe[2] = {-1, -1};
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 
+// The LCD changes are sent as one net change when the editor next waits
+// for a key, or once this long has passed since the first unsent one
+// during longer work.
+constexpr long flush_after_ms = 40;
+bool unsent = false;
+long unsent_since_ms = 0;
+
+long now_ms() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
 void write_all(int fd, const char* s, size_t n) {
     while (n > 0) {
         ssize_t w = write(fd, s, n);
@@ -64,7 +81,16 @@ void write_all(int fd, const char* s, size_t n) {
     }
 }
 
-void write_tty(const std::string& s) { write_all(tty, s.data(), s.size()); }
+// Writes to the terminal with SIGTSTP held off, so that the terminal is
+// never given back in the middle of an escape sequence.
+void write_tty(const std::string& s) {
+    sigset_t hold, before;
+    sigemptyset(&hold);
+    sigaddset(&hold, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &hold, &before);
+    write_all(tty, s.data(), s.size());
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
 
 void on_signal(int sig) {
     int saved_errno = errno;
@@ -75,13 +101,16 @@ void on_signal(int sig) {
     errno = saved_errno;
 }
 
-void raw_mode() {
+// Raw input; while the alternate screen is up a line feed also only moves
+// the cursor down (the painter's shortest way to the next row), otherwise
+// output processing stays on, so that messages printed with "\n" start
+// their line at the left.  Safe in a signal handler.
+void raw_mode(bool on_screen) {
     struct termios t = saved_modes;
     t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
     t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag |= CS8;
-    // Output processing stays on: messages printed with "\n" still start
-    // their line at the left.
+    if (on_screen) t.c_oflag &= ~(ONLCR | OCRNL);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     tcsetattr(tty, TCSANOW, &t);
@@ -101,7 +130,16 @@ void terminal_size(int& cols, int& rows) {
 void redraw() {
     int cols, rows;
     terminal_size(cols, rows);
+    painter.set_plain_line_feed(true);
     write_tty(painter.full(cols, rows, lcd_memory()));
+    unsent = false;
+}
+
+// Sends what changed on the LCD since the last time, as one change.
+void send_changes() {
+    if (!unsent) return;
+    unsent = false;
+    if (screen_shown && !stopped) write_tty(painter.changes(lcd_memory()));
 }
 
 void keep_stdout() {
@@ -141,32 +179,77 @@ void show_screen() {
     keep_stdout();
     enter_screen();
     screen_shown = true;
+    raw_mode(true);
     redraw();
+}
+
+void leave_screen() {
+    if (ask_for_keys) write_all(tty, keys_off_sequence, sizeof keys_off_sequence - 1);
+    write_all(tty, leave_sequence, sizeof leave_sequence - 1);
 }
 
 void hide_screen() {
     if (!screen_shown) return;
-    if (ask_for_keys) write_all(tty, keys_off_sequence, sizeof keys_off_sequence - 1);
-    write_all(tty, leave_sequence, sizeof leave_sequence - 1);
+    leave_screen();
     screen_shown = false;
+    unsent = false;
+    raw_mode(false);
 }
 
 void terminal_stop() {
     if (stopped || tty < 0) return;
     stopped = true;
-    hide_screen();
+    if (screen_shown) leave_screen();
+    screen_shown = false;
     if (modes_saved) tcsetattr(tty, TCSANOW, &saved_modes);
     release_stdout();
 }
 
+// SIGTSTP (kill -TSTP, a shell's job control; Ctrl+Z typed is an ordinary
+// key in raw mode): the terminal is given back as it was found while the
+// editor is stopped, and taken again as soon as it goes on; the picture is
+// painted afresh by the next wait for a key.
+void on_terminal_stop_signal(int) {
+    int saved_errno = errno;
+    const bool on_screen = screen_shown && !stopped;
+    if (on_screen) leave_screen();
+    if (!stopped) tcsetattr(tty, TCSADRAIN, &saved_modes);
+    struct sigaction dfl, ours;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &ours);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // stops here until SIGCONT
+    sigaction(SIGTSTP, &ours, nullptr);
+    if (!stopped) {
+        raw_mode(on_screen);
+        if (on_screen) enter_screen();
+    }
+    errno = saved_errno;
+}
+
 bool terminal_start() {
     const char* term = std::getenv("TERM");
-    if (!term || !*term || std::strcmp(term, "dumb") == 0) return false;
+    if (!term || !*term || std::strcmp(term, "dumb") == 0) {
+        frontend_start_failure("TERM names no terminal that can draw the LCD");
+        return false;
+    }
     ask_for_keys = std::strncmp(term, "linux", 5) != 0;
     tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (tty < 0) return false;
+    if (tty < 0) {
+        frontend_start_failure("no terminal to draw on (/dev/tty: %s)", std::strerror(errno));
+        return false;
+    }
     decoder = new TerminalKeyDecoder(term);
     if (!decoder->ok() || tcgetattr(tty, &saved_modes) != 0 || pipe2(signal_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        if (decoder->ok())
+            frontend_start_failure("the terminal's modes cannot be read");
+        else
+            frontend_start_failure("no terminfo entry for TERM=%s", term);
         delete decoder;
         decoder = nullptr;
         close(tty);
@@ -181,7 +264,10 @@ bool terminal_start() {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGWINCH, &sa, nullptr);
     sigaction(SIGCONT, &sa, nullptr);
-    raw_mode();
+    struct sigaction tstp = sa;
+    tstp.sa_handler = on_terminal_stop_signal;
+    sigaction(SIGTSTP, &tstp, nullptr);
+    raw_mode(false);
     return true;
 }
 
@@ -192,9 +278,11 @@ void serve_signals() {
     while (read(signal_pipe[0], buf, sizeof buf) > 0) {
     }
     if (continued) {
+        // Back from a stop (by SIGTSTP, whose handler has taken the
+        // terminal again, or by SIGSTOP, which left the screen up): the
+        // shell may have changed the modes and written on the screen.
         continued = 0;
-        raw_mode();
-        if (screen_shown) enter_screen();
+        raw_mode(screen_shown);
         resized = 1;
     }
     if (resized) {
@@ -205,6 +293,8 @@ void serve_signals() {
 
 bool terminal_poll_keys(bool wait) {
     if (tty < 0 || stopped) return false;
+    // The editor is about to wait: the terminal catches up now.
+    if (wait) send_changes();
     std::vector<uint16_t> keys;
     bool pending = false;  // bytes that may begin a longer sequence
     for (;;) {
@@ -240,7 +330,14 @@ bool terminal_poll_keys(bool wait) {
 }
 
 void terminal_lcd_changed() {
-    if (screen_shown && !stopped) write_tty(painter.changes(lcd_memory()));
+    if (!screen_shown || stopped) return;
+    const long now = now_ms();
+    if (!unsent) {
+        unsent = true;
+        unsent_since_ms = now;
+    } else if (now - unsent_since_ms >= flush_after_ms) {
+        send_changes();
+    }
 }
 
 void terminal_mode_changed(uint8_t mode) {
@@ -261,7 +358,10 @@ const FrontEnd TerminalFrontEnd = {"terminal", terminal_start, terminal_poll_key
 
 #else  // built without libtermkey: no terminal front end
 
-static bool no_start() { return false; }
+static bool no_start() {
+    frontend_start_failure("mibr was built without libtermkey");
+    return false;
+}
 static bool no_keys(bool) { return false; }
 static void no_lcd() {}
 static void no_mode(uint8_t) {}

@@ -2,6 +2,7 @@
 #include "platform/linux/terminal_screen.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,7 @@ const char* terminal_quadrant(uint8_t pixels) {
 
 std::string TerminalPainter::full(int cols, int rows, const uint8_t* lcd) {
     std::string out = "\x1b[0m\x1b[H\x1b[2J";
+    cursor_known_ = false;
     fits_ = cols >= terminal_frame_cols && rows >= terminal_frame_rows;
     if (!fits_) {
         char buf[160];
@@ -62,19 +64,179 @@ std::string TerminalPainter::full(int cols, int rows, const uint8_t* lcd) {
     return out;
 }
 
+namespace {
+
+// ECMA-48's control sequence "CSI n X", with n left out when it is 1.
+void csi(std::string& out, int n, char final) {
+    char buf[16];
+    if (n == 1)
+        std::snprintf(buf, sizeof buf, "\x1b[%c", final);
+    else
+        std::snprintf(buf, sizeof buf, "\x1b[%d%c", n, final);
+    out += buf;
+}
+
+}  // namespace
+
+int terminal_quadrant_bytes(uint8_t pixels) { return (pixels & 15) == 0 ? 1 : 3; }
+
+namespace {
+
+int digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4; }
+// The length of "CSI n X" as csi() writes it.
+int csi_length(int n) { return n == 1 ? 3 : 3 + digits(n); }
+
+}  // namespace
+
+int TerminalPainter::move(std::string* out, int col, int row) const {
+    const int absolute = 4 + digits(row + 1) + digits(col + 1);
+    if (!cursor_known_) {
+        if (out) move_to(*out, col, row);
+        return absolute;
+    }
+    // Up or down to the row: line feeds and reverse index (ESC M) move one
+    // row each; they stay inside the frame, so they never scroll.
+    enum { stay, line_feeds, csi_down, reverse_index, csi_up } vertical = stay;
+    int cost = 0;
+    const int down = row - cursor_row_, up = -down;
+    if (down > 0) {
+        vertical = plain_lf_ && down < csi_length(down) ? line_feeds : csi_down;
+        cost = vertical == line_feeds ? down : csi_length(down);
+    } else if (up > 0) {
+        vertical = 2 * up < csi_length(up) ? reverse_index : csi_up;
+        cost = vertical == reverse_index ? 2 * up : csi_length(up);
+    }
+    // Then along the row.
+    enum { none, forward, rewrite, backspaces, csi_back, from_start } along = none;
+    const int from = cursor_col_, lcd_row = row - top_ - 1;
+    int gap_bytes = 0;
+    if (col > from) {
+        along = forward;
+        int step = csi_length(col - from);
+        // The cells in between written again as the terminal shows them,
+        // when they are cells of the LCD.
+        if (from > left_ && lcd_row >= 0 && lcd_row < terminal_lcd_rows) {
+            for (int c = from; c < col && gap_bytes < step; ++c)
+                gap_bytes += terminal_quadrant_bytes(shown_[lcd_row][c - left_ - 1]);
+            if (gap_bytes < step) {
+                along = rewrite;
+                step = gap_bytes;
+            }
+        }
+        cost += step;
+    } else if (col < from) {
+        const int back = from - col;
+        const int restart = 1 + (col > 0 ? csi_length(col) : 0);
+        along = back < csi_length(back) ? backspaces : csi_back;
+        int step = along == backspaces ? back : csi_length(back);
+        if (restart < step) {
+            along = from_start;
+            step = restart;
+        }
+        cost += step;
+    }
+    if (cost >= absolute) {
+        if (out) move_to(*out, col, row);
+        return absolute;
+    }
+    if (!out) return cost;
+    switch (vertical) {
+    case line_feeds: out->append(static_cast<size_t>(down), '\n'); break;
+    case csi_down: csi(*out, down, 'B'); break;
+    case reverse_index:
+        for (int i = 0; i < up; ++i) *out += "\x1bM";
+        break;
+    case csi_up: csi(*out, up, 'A'); break;
+    case stay: break;
+    }
+    switch (along) {
+    case forward: csi(*out, col - from, 'C'); break;
+    case rewrite:
+        for (int c = from; c < col; ++c) *out += terminal_quadrant(shown_[lcd_row][c - left_ - 1]);
+        break;
+    case backspaces: out->append(static_cast<size_t>(from - col), '\b'); break;
+    case csi_back: csi(*out, from - col, 'D'); break;
+    case from_start:
+        *out += '\r';
+        if (col > 0) csi(*out, col, 'C');
+        break;
+    case none: break;
+    }
+    return cost;
+}
+
+namespace {
+
+// A stretch of one LCD row written in one go: its changed cells and the
+// unchanged ones between them that cost less to write again than to skip.
+struct Run {
+    int row, first, last;  // LCD cells, last included
+};
+
+// Beyond this many runs they are written row by row: choosing the nearest
+// one each time costs a pass over all of them.
+constexpr size_t nearest_run_limit = 160;
+
+}  // namespace
+
 std::string TerminalPainter::changes(const uint8_t* lcd) {
     std::string out;
     if (!fits_) return out;
+    uint8_t now[terminal_lcd_rows][terminal_lcd_cols];
+    std::vector<Run> runs;
     for (int r = 0; r < terminal_lcd_rows; ++r) {
-        int next = -1;  // the column the terminal's cursor stands at after the last write
+        int open = -1;  // index of the row's last run
         for (int c = 0; c < terminal_lcd_cols; ++c) {
-            uint8_t p = terminal_cell_pixels(lcd, c, r);
-            if (p == shown_[r][c]) continue;
-            if (c != next) move_to(out, left_ + 1 + c, top_ + 1 + r);
-            out += terminal_quadrant(p);
-            shown_[r][c] = p;
-            next = c + 1;
+            now[r][c] = terminal_cell_pixels(lcd, c, r);
+            if (now[r][c] == shown_[r][c]) continue;
+            if (open >= 0) {
+                Run& run = runs[static_cast<size_t>(open)];
+                int again = 0;  // bytes of the unchanged cells since the run
+                for (int g = run.last + 1; g < c; ++g) again += terminal_quadrant_bytes(now[r][g]);
+                const int gap = c - run.last - 1;
+                const int skip = csi_length(gap);  // ESC [ n C
+                if (again <= skip) {
+                    run.last = c;
+                    continue;
+                }
+            }
+            runs.push_back({r, c, c});
+            open = static_cast<int>(runs.size()) - 1;
         }
+    }
+    auto write_run = [&](const Run& run) {
+        const int col = left_ + 1 + run.first, row = top_ + 1 + run.row;
+        if (!cursor_known_ || col != cursor_col_ || row != cursor_row_) move(&out, col, row);
+        for (int c = run.first; c <= run.last; ++c) {
+            out += terminal_quadrant(now[run.row][c]);
+            shown_[run.row][c] = now[run.row][c];
+        }
+        cursor_known_ = true;
+        cursor_col_ = left_ + 2 + run.last;
+        cursor_row_ = row;
+    };
+    if (runs.size() > nearest_run_limit) {
+        for (const Run& run : runs) write_run(run);
+        return out;
+    }
+    // Each time the run the cursor reaches most cheaply: a bar drawn down
+    // one column and erased in another goes down the one and up the other.
+    std::vector<bool> done(runs.size(), false);
+    for (size_t left = runs.size(); left > 0; --left) {
+        size_t next = runs.size();
+        int cheapest = 0;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            if (done[i]) continue;
+            const int col = left_ + 1 + runs[i].first, row = top_ + 1 + runs[i].row;
+            const int cost = cursor_known_ && col == cursor_col_ && row == cursor_row_ ? 0 : move(nullptr, col, row);
+            if (next == runs.size() || cost < cheapest) {
+                next = i;
+                cheapest = cost;
+                if (cheapest == 0) break;
+            }
+        }
+        done[next] = true;
+        write_run(runs[next]);
     }
     return out;
 }

@@ -19,8 +19,15 @@ uint8_t terminal_cell_pixels(const uint8_t* lcd_bytes, int col, int row);
 // The quadrant block (UTF-8) that shows those four pixels; a space for none.
 const char* terminal_quadrant(uint8_t pixels);
 
+// The bytes of the quadrant block for those pixels: 1 for the space, 3
+// for the others.
+int terminal_quadrant_bytes(uint8_t pixels);
+
 // Brings a terminal up to date with the LCD, keeping what each cell shows
-// so that only changed cells are written again.
+// so that only changed cells are written again.  Between two changed cells
+// it takes the shortest way the terminal's cursor can go: an absolute
+// move, a relative one (line feeds, backspaces, ECMA-48 cursor moves), or
+// writing the unchanged cells in between once more.
 class TerminalPainter {
 public:
     // Everything for a terminal of cols x rows: the screen cleared, then
@@ -30,13 +37,25 @@ public:
     // The cells that changed since the last call; nothing while the
     // terminal is too small.
     std::string changes(const uint8_t* lcd_bytes);
+    // Whether a line feed only moves the cursor down (the terminal's
+    // output processing does not add a carriage return); false at first.
+    void set_plain_line_feed(bool plain) { plain_lf_ = plain; }
+    // Something else wrote to the terminal: the cursor's place is unknown.
+    void forget_cursor() { cursor_known_ = false; }
     bool fits() const { return fits_; }
     // Where the frame's upper-left corner is, 0-based.
     int frame_left() const { return left_; }
     int frame_top() const { return top_; }
 
 private:
+    // The bytes of the shortest way from the cursor to terminal cell (col,
+    // row), 0-based, in a row of the LCD; appended to out unless it is null.
+    int move(std::string* out, int col, int row) const;
     bool fits_ = false;
+    bool plain_lf_ = false;
+    bool cursor_known_ = false;
+    int cursor_col_ = 0;
+    int cursor_row_ = 0;
     int left_ = 0;
     int top_ = 0;
     uint8_t shown_[terminal_lcd_rows][terminal_lcd_cols] = {};

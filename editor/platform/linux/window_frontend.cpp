@@ -6,12 +6,16 @@
 
 #if MIBR_HAVE_SDL2
 
-#include <SDL.h>
+
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/linux/sdl_library.h"
 #include "platform/linux/window_keys.h"
 
 namespace {
@@ -26,20 +30,37 @@ struct Colour {
 constexpr Colour ground = {0xB8, 0xC4, 0xA8};
 constexpr Colour ink = {0x24, 0x2C, 0x24};
 
+const SdlLibrary* sdl = nullptr;
 bool video_started = false;
 SDL_Window* window = nullptr;
 int scale = default_scale;
 WindowKeyState key_state;
 
+// The LCD is painted once the editor waits for its next key (or every
+// 40 ms during longer work), not at every refresh: a key's intermediate
+// states, such as the cursor bar erased before it is drawn again, are
+// never shown.
+constexpr long paint_after_ms = 40;
+bool unpainted = false;
+long unpainted_since_ms = 0;
+
+long now_ms() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+
 // Draws the LCD's memory, centred at the largest whole factor that fits
 // the window as it is now.
 void paint() {
+    unpainted = false;
     if (!window) return;
-    SDL_Surface* s = SDL_GetWindowSurface(window);
+    SDL_Surface* s = sdl->GetWindowSurface(window);
     if (!s) return;
-    const Uint32 ground_pixel = SDL_MapRGB(s->format, ground.r, ground.g, ground.b);
-    const Uint32 ink_pixel = SDL_MapRGB(s->format, ink.r, ink.g, ink.b);
-    SDL_FillRect(s, nullptr, ground_pixel);
+    const Uint32 ground_pixel = sdl->MapRGB(s->format, ground.r, ground.g, ground.b);
+    const Uint32 ink_pixel = sdl->MapRGB(s->format, ink.r, ink.g, ink.b);
+    sdl->FillRect(s, nullptr, ground_pixel);
     const int f = window_scale_to_fit(s->w, s->h);
     const int ox = (s->w - lcd_width * f) / 2, oy = (s->h - lcd_height * f) / 2;
     for (int y = 0; y < lcd_height; ++y) {
@@ -52,38 +73,38 @@ void paint() {
             int run = x;
             while (run < lcd_width && lcd_pixel(run, y)) ++run;
             SDL_Rect r = {ox + x * f, oy + y * f, (run - x) * f, f};
-            SDL_FillRect(s, &r, ink_pixel);
+            sdl->FillRect(s, &r, ink_pixel);
             x = run;
         }
     }
-    SDL_UpdateWindowSurface(window);
+    sdl->UpdateWindowSurface(window);
 }
 
 // The largest factor at which the window fits on the screen it opens on.
 int largest_scale(int display) {
     SDL_Rect bounds;
-    if (display < 0 || SDL_GetDisplayUsableBounds(display, &bounds) != 0) return 1 << 10;
+    if (display < 0 || sdl->GetDisplayUsableBounds(display, &bounds) != 0) return 1 << 10;
     return window_scale_to_fit(bounds.w, bounds.h);
 }
 
 void open_window() {
     if (window || !video_started) return;
     if (scale > largest_scale(0)) scale = largest_scale(0);
-    window = SDL_CreateWindow("mibr", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window = sdl->CreateWindow("mibr", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               lcd_width * scale, lcd_height * scale, SDL_WINDOW_RESIZABLE);
     if (!window) {
-        std::fprintf(stderr, "mibr: cannot open a window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "mibr: cannot open a window: %s\n", sdl->GetError());
         return;
     }
-    SDL_SetWindowMinimumSize(window, lcd_width, lcd_height);
-    SDL_StartTextInput();
+    sdl->SetWindowMinimumSize(window, lcd_width, lcd_height);
+    sdl->StartTextInput();
     paint();
 }
 
 void close_window() {
     if (!window) return;
-    SDL_StopTextInput();
-    SDL_DestroyWindow(window);
+    sdl->StopTextInput();
+    sdl->DestroyWindow(window);
     window = nullptr;
 }
 
@@ -95,19 +116,19 @@ void resized(int w, int h) {
         paint();
         return;
     }
-    Uint32 flags = SDL_GetWindowFlags(window);
+    Uint32 flags = sdl->GetWindowFlags(window);
     if (!(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
         int f = window_scale_after_resize(lcd_width * scale, lcd_height * scale, w, h);
-        int most = largest_scale(SDL_GetWindowDisplayIndex(window));
+        int most = largest_scale(sdl->GetWindowDisplayIndex(window));
         scale = f < most ? f : most;
-        SDL_SetWindowSize(window, lcd_width * scale, lcd_height * scale);
+        sdl->SetWindowSize(window, lcd_width * scale, lcd_height * scale);
     }
     paint();
 }
 
 // Handles one event; true when it typed at least one key.
 bool handle(const SDL_Event& e) {
-    if (e.type == SDL_WINDOWEVENT && window && e.window.windowID == SDL_GetWindowID(window)) {
+    if (e.type == SDL_WINDOWEVENT && window && e.window.windowID == sdl->GetWindowID(window)) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             resized(e.window.data1, e.window.data2);
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
@@ -119,15 +140,66 @@ bool handle(const SDL_Event& e) {
     return !keys.empty();
 }
 
+// What the user's environment names as the display, for messages.
+std::string display_names() {
+    std::string names;
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(var); v && *v)
+            names += (names.empty() ? "" : ", ") + std::string(var) + "=" + v;
+    return names;
+}
+
+// One try with the video driver SDL is given (null: SDL_VIDEODRIVER's).
+bool try_video_driver(const char* driver, std::string& why) {
+    if (driver) sdl->SetHint("SDL_VIDEODRIVER", driver);
+    if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = sdl->GetError();
+        return false;
+    }
+    const char* used = sdl->GetCurrentVideoDriver();
+    if (used && (std::strcmp(used, "x11") == 0 || std::strcmp(used, "wayland") == 0)) return true;
+    why = std::string("SDL offers only its \"") + (used ? used : "?") + "\" video driver";
+    sdl->QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
+// Starts SDL's video with the driver of a real desktop: X11 where DISPLAY
+// is set, else Wayland.  SDL would otherwise go on with an invisible
+// "offscreen" display when none answers, and the editor would wait for
+// keys nobody can type.
+bool start_desktop_video(std::string& why) {
+    // A driver the user named wins; it must still be a desktop's.
+    if (std::getenv("SDL_VIDEODRIVER")) return try_video_driver(nullptr, why);
+    if (std::getenv("DISPLAY") && try_video_driver("x11", why)) return true;
+    return std::getenv("WAYLAND_DISPLAY") && try_video_driver("wayland", why);
+}
+
 bool window_start() {
     // Only a desktop session gets a window; elsewhere the terminal serves.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        frontend_start_failure("neither DISPLAY nor WAYLAND_DISPLAY is set");
         return false;
+    }
+    char why[320];
+    sdl = sdl_load(why, sizeof why);
+    if (!sdl) {
+        frontend_start_failure("%s", why);
+        return false;
+    }
     // The platform handles SIGINT and SIGTERM itself.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl->SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    std::string reason;
+    if (!start_desktop_video(reason)) {
+        frontend_start_failure("no X11 or Wayland display answers (%s): %s", display_names().c_str(),
+                               reason.c_str());
+        // Gone again, so that the terminal that serves instead stays light.
+        sdl->Quit();
+        sdl = nullptr;
+        sdl_unload();
+        return false;
+    }
     video_started = true;
     return true;
 }
@@ -137,17 +209,27 @@ bool window_poll_keys(bool wait) {
     // The editor wants a key: give the user somewhere to type it.
     if (wait && !window) open_window();
     if (wait && !window) return false;
+    if (wait && unpainted) paint();
     bool typed = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) typed |= handle(e);
+    while (sdl->PollEvent(&e)) typed |= handle(e);
     while (wait && !typed) {
-        if (!SDL_WaitEvent(&e)) return false;
+        if (!sdl->WaitEvent(&e)) return false;
         typed |= handle(e);
     }
     return true;
 }
 
-void window_lcd_changed() { paint(); }
+void window_lcd_changed() {
+    if (!window) return;
+    const long now = now_ms();
+    if (!unpainted) {
+        unpainted = true;
+        unpainted_since_ms = now;
+    } else if (now - unpainted_since_ms >= paint_after_ms) {
+        paint();
+    }
+}
 
 void window_mode_changed(uint8_t mode) {
     if (mode == 5)
@@ -158,7 +240,7 @@ void window_mode_changed(uint8_t mode) {
 
 void window_stop() {
     close_window();
-    if (video_started) SDL_Quit();
+    if (video_started) sdl->Quit();
     video_started = false;
 }
 
@@ -169,7 +251,10 @@ const FrontEnd WindowFrontEnd = {"window", window_start, window_poll_keys, windo
 
 #else  // built without SDL2: there is no window to open
 
-static bool no_start() { return false; }
+static bool no_start() {
+    frontend_start_failure("mibr was built without SDL2's headers");
+    return false;
+}
 static bool no_keys(bool) { return false; }
 static void no_lcd() {}
 static void no_mode(uint8_t) {}

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Bytes that mibr, nano and vim write to a 140 x 45 tmux pane per key, each
+# key sent on its own and its output caught with pipe-pane: a character
+# typed on a new line, Right, and Down and Up in turn, without scrolling,
+# Down that scrolls the window, Enter at the end of a line.  Editors that are not
+# installed are left out.  Prints a Markdown table (mean bytes per key).
+#   scripts/terminal-bytes.sh [KEYS_PER_CASE]   (default 20)
+# Uses build-run/ (MIBR_BUILD_DIR) and the default font and dictionary in
+# MIBR_ROOT, default ~/.local/share/mibr.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+n=${1:-20}
+build=${MIBR_BUILD_DIR:-build-run}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIBR_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target mibr mkfont mkdict >/dev/null
+bash scripts/prepare-resources.sh "$build" >/dev/null
+mibr="$(cd "$build" && pwd)/editor/mibr"
+
+work="$(mktemp -d /tmp/mibr-bytes-XXXXXX)"
+# A tmux server of its own for each measurement.
+runs=0
+tm() { tmux -L "mibr-bytes-$$-$runs" -f /dev/null "$@"; }
+trap 'tm kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+for i in $(seq 0 199); do printf 'line %04d of the text\r\n' "$i"; done >"$work/DOC.TXT"
+
+# bytes KEYS_BEFORE KEYS COMMAND...: mean bytes per key of KEYS, which are
+# sent in turn n times in all, in $per_key.
+bytes() {
+  local before="$1" keys=($2) i
+  shift 2
+  cp "$work/DOC.TXT" "$work/ED.TXT"
+  runs=$((runs + 1))
+  tm new-session -d -s b -x 140 -y 45 -c "$work" "$*"
+  sleep 1
+  for k in $before; do tm send-keys -t b "$k"; sleep 0.05; done
+  sleep 0.5
+  : >"$work/out"
+  tm pipe-pane -t b -O "cat >>'$work/out'"
+  sleep 0.2
+  for i in $(seq 0 $((n - 1))); do tm send-keys -t b "${keys[i % ${#keys[@]}]}"; sleep 0.15; done
+  sleep 0.5
+  tm pipe-pane -t b || echo "terminal-bytes: $* ended early" >&2
+  tm kill-server 2>/dev/null || true
+  per_key=$(( $(wc -c <"$work/out") / n ))
+}
+
+down_to() { printf 'Down %.0s' $(seq "$1"); }
+
+editors=(mibr)
+command -v nano >/dev/null && editors+=(nano)
+command -v vim >/dev/null && editors+=(vim)
+declare -A cmd before_type before_enter before_scroll
+cmd[mibr]="env MIBR_FRONTEND=terminal ${MIBR_ROOT:+MIBR_ROOT=$MIBR_ROOT} LC_ALL=C.UTF-8 $mibr ED.TXT"
+before_type[mibr]="F10 End Enter"
+before_enter[mibr]="F10 End"
+before_scroll[mibr]="$(down_to 5)"
+cmd[nano]="nano --ignorercfiles ED.TXT"
+before_type[nano]="End Enter"
+before_enter[nano]="End"
+before_scroll[nano]="$(down_to 40)"
+cmd[vim]="vim -u NONE -N -n -i NONE ED.TXT"
+before_type[vim]="A Enter"
+before_enter[vim]="A"
+before_scroll[vim]="L"
+
+declare -A result
+for e in "${editors[@]}"; do
+  bytes "${before_type[$e]}" x ${cmd[$e]}; result[$e,type]=$per_key
+  bytes "" Right ${cmd[$e]}; result[$e,right]=$per_key
+  bytes "" "Down Up" ${cmd[$e]}; result[$e,down]=$per_key
+  bytes "${before_scroll[$e]}" Down ${cmd[$e]}; result[$e,scroll]=$per_key
+  bytes "${before_enter[$e]}" Enter ${cmd[$e]}; result[$e,enter]=$per_key
+done
+
+printf '| key |'; for e in "${editors[@]}"; do printf ' %s |' "$e"; done; echo
+printf '|---|'; for e in "${editors[@]}"; do printf -- '---:|'; done; echo
+for c in "type:a character typed on a new line" "right:Right, within the window" \
+         "down:Down and Up, within the window" "scroll:Down that scrolls the window" "enter:Enter at the end of a line"; do
+  printf '| %s |' "${c#*:}"
+  for e in "${editors[@]}"; do printf ' %s |' "${result[$e,${c%%:*}]}"; done
+  echo
+done
