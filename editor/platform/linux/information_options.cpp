@@ -23,7 +23,7 @@ void print_help() {
         "learning on and off, F10 turns kana input on and off.\n"
         "\n"
         "MIBR_FRONTEND=window|terminal chooses the front end (default: the window\n"
-        "when a display can be opened, else the terminal).\n"
+        "when an X11 or Wayland display answers, else the terminal).\n"
         "\n"
         "The dictionary that learns is your own copy in $XDG_DATA_HOME/mibr/c/dic\n"
         "(else ~/.local/share/mibr/c/dic), made on the first start from\n"
