@@ -2,8 +2,9 @@
 # Installs the Debian packages of the named sets, when any is missing.
 # Each set is a list in scripts/deps/SET.txt (one package a line, # starts a
 # comment):
-#   run   building and running the editor (what ./edit.sh needs)
-#   test  testing on top of running (what ./test.sh and CI need)
+#   run       building and running the editor (what ./edit.sh needs)
+#   test      testing on top of running (what ./test.sh and CI need)
+#   package   building and testing the Debian package (scripts/package-test.sh)
 #   coverage  measuring a dictionary on Japanese text (tools/dict_coverage)
 #   web   building and serving the web page (what ./web.sh needs)
 #   browser-test  testing the web page in headless Chromium

@@ -13,6 +13,10 @@ struct FrontEnd;
 
 // Replaces the machine root of the environment; null: back to the environment.
 void set_machine_root_override(const char* host_path);
+// The installed read-only folder of the default font and dictionary, or ""
+// when there is none or the root was chosen (MIBR_ROOT, the override above).
+std::string system_data_folder();
+void set_system_data_override(const char* host_path);  // null: the installed folder
 
 // The front end chosen at start, null when none runs (unit tests).
 const FrontEnd* running_frontend();

@@ -1,6 +1,11 @@
 // Where the drive folders live on Linux: MIBR_ROOT, else the mibr folder
-// of $XDG_DATA_HOME, else ~/.local/share/mibr.
+// of $XDG_DATA_HOME, else ~/.local/share/mibr; and the read-only folder of
+// an installed mibr's default font and dictionary.
 #include "platform/linux/linux_platform.h"
+
+#include "build_info.h"
+
+#include <sys/stat.h>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -11,6 +16,8 @@ namespace {
 
 bool root_overridden = false;
 std::string root_override;
+bool system_overridden = false;
+std::string system_override;
 
 const char* non_empty_env(const char* name) {
     const char* v = std::getenv(name);
@@ -34,4 +41,17 @@ std::string machine_root() {
         home = pw && pw->pw_dir ? pw->pw_dir : ".";
     }
     return std::string(home) + "/.local/share/mibr";
+}
+
+void set_system_data_override(const char* host_path) {
+    system_overridden = host_path != nullptr;
+    system_override = host_path ? host_path : "";
+}
+
+std::string system_data_folder() {
+    // A root chosen on purpose (MIBR_ROOT, the tests) holds every drive.
+    if (root_overridden || non_empty_env("MIBR_ROOT")) return "";
+    std::string folder = system_overridden ? system_override : MIBR_SYSTEM_DATA_DIR;
+    struct stat st;
+    return !folder.empty() && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? folder : "";
 }

@@ -1,5 +1,6 @@
 // DOS paths on the host: drive letters as folders of the machine root,
-// backslashes as separators, names matched without regard to case.
+// backslashes as separators, names matched without regard to case.  A host
+// may let a read-only folder of its own stand in for drive d:.
 #include "platform/shared/host.h"
 #include "platform/shared/shared_platform.h"
 
@@ -11,6 +12,8 @@
 #include <cstring>
 
 namespace {
+
+std::string drive_d_fallback;
 
 // The entry of folder dir named name, or else the one that differs from it
 // only in ASCII case (the first by byte order when several do); name itself
@@ -30,13 +33,26 @@ std::string match_entry(const std::string& dir, const std::string& name) {
     return best.empty() ? name : best;
 }
 
+bool is_folder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string drive_folder(char letter) {
+    std::string folder = machine_root() + "/" + letter;
+    if (letter == 'd' && !drive_d_fallback.empty() && !is_folder(folder)) return drive_d_fallback;
+    return folder;
+}
+
 }  // namespace
+
+void set_drive_d_fallback(const std::string& host_folder) { drive_d_fallback = host_folder; }
 
 std::string dos_host_path(const char* dos_path) {
     const char* p = dos_path ? dos_path : "";
     std::string host = ".";
     if (std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
-        host = machine_root() + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(p[0])));
+        host = drive_folder(static_cast<char>(std::tolower(static_cast<unsigned char>(p[0]))));
         p += 2;
     }
     // DOS takes a slash as a separator too.

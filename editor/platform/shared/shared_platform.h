@@ -14,6 +14,9 @@
 // component that has no exact match takes an existing entry that differs
 // only in case.
 std::string dos_host_path(const char* dos_path);
+// A folder that stands for drive d: while the machine root has no folder d
+// of its own; empty (the start): none.
+void set_drive_d_fallback(const std::string& host_folder);
 
 // ---- the emulated LCD controller ------------------------------------------------
 // The controller's 1920 bytes: 30 per pixel row, bit 0 of each byte is its

@@ -1,0 +1,14 @@
+// What the Linux program does before the editor starts.
+#pragma once
+
+// Answers --help and --version; returns the exit status when it did, -1
+// when the command line is the editor's.
+int answer_information_option(int argc, char** argv);
+
+// An installed mibr on the default root reads its default font and
+// dictionary from the system data folder, as drive d: (unless the root has a
+// folder d of its own).  On a user's first start the dictionary, which
+// learning rewrites, is copied with its index to c:\dic; a dictionary the
+// user has is never replaced.  Returns 0 to go on, or the exit status to end
+// with after a message.
+int prepare_installed_data();

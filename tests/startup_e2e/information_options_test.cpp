@@ -1,0 +1,49 @@
+// --help and --version are answered before the editor starts: no font, no
+// dictionary, no front end needed; and the version is the one of the
+// project's build and of debian/changelog.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "build_info.h"
+#include "support/harness.h"
+
+namespace {
+
+TEST(InformationOptions, AreAnsweredBeforeTheEditorStarts) {
+    Machine m;
+    m.remove("c:\\font\\elisa100.fnt");
+    m.remove("c:\\dic\\jisyo.dic");
+    RunResult version = m.run({"--version"}, "");
+    EXPECT_EQ(version.status, 0) << version.describe();
+    EXPECT_EQ(version.out, "mibr " MIBR_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+    EXPECT_TRUE(version.trace.empty()) << version.describe();
+
+    RunResult help = m.run({"--help"}, "");
+    EXPECT_EQ(help.status, 0) << help.describe();
+    EXPECT_EQ(help.out.rfind("Usage: mibr DOCUMENT\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("man mibr"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find(MIBR_DOC_DIR "/README.md"), std::string::npos) << help.out;
+    EXPECT_TRUE(help.trace.empty()) << help.describe();
+}
+
+TEST(InformationOptions, OtherNamesStayTheEditorsDocumentNames) {
+    Machine m;
+    RunResult r = m.run({"-HELP"}, "F3");
+    EXPECT_EQ(r.status, 0) << r.describe();
+    EXPECT_EQ(r.out.find("Usage"), std::string::npos) << r.describe();
+    EXPECT_FALSE(r.trace.empty()) << "the editor ran";
+}
+
+TEST(Version, DebianChangelogCarriesTheProjectVersion) {
+    std::ifstream f(TEST_SOURCE_DIR "/../debian/changelog");
+    ASSERT_TRUE(f) << "no debian/changelog";
+    std::string first;
+    std::getline(f, first);
+    EXPECT_EQ(first.rfind("mibr (" MIBR_VERSION ") ", 0), 0u)
+        << "debian/changelog starts \"" << first << "\"; CMakeLists.txt has VERSION " MIBR_VERSION;
+}
+
+}  // namespace
