@@ -4,6 +4,7 @@
 // as it was found: stop() only writes and resets (no allocation, no stdio),
 // so that it is safe from a signal handler.
 #include "platform/linux/frontend.h"
+#include "platform/linux/lcd_catch_up.h"
 
 #if MIBR_HAVE_TERMKEY
 
@@ -14,7 +15,6 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -58,18 +58,8 @@ int signal_pipe[2] = {-1, -1};
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 
-// The LCD changes are sent as one net change when the editor next waits
-// for a key, or once this long has passed since the first unsent one
-// during longer work.
-constexpr long flush_after_ms = 40;
-bool unsent = false;
-long unsent_since_ms = 0;
-
-long now_ms() {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
+// The LCD changes are sent as one net change.
+LcdCatchUp unsent;
 
 void write_all(int fd, const char* s, size_t n) {
     while (n > 0) {
@@ -132,13 +122,13 @@ void redraw() {
     terminal_size(cols, rows);
     painter.set_plain_line_feed(true);
     write_tty(painter.full(cols, rows, lcd_memory()));
-    unsent = false;
+    unsent.shown();
 }
 
 // Sends what changed on the LCD since the last time, as one change.
 void send_changes() {
-    if (!unsent) return;
-    unsent = false;
+    if (!unsent.pending()) return;
+    unsent.shown();
     if (screen_shown && !stopped) write_tty(painter.changes(lcd_memory()));
 }
 
@@ -192,7 +182,7 @@ void hide_screen() {
     if (!screen_shown) return;
     leave_screen();
     screen_shown = false;
-    unsent = false;
+    unsent.shown();
     raw_mode(false);
 }
 
@@ -331,13 +321,7 @@ bool terminal_poll_keys(bool wait) {
 
 void terminal_lcd_changed() {
     if (!screen_shown || stopped) return;
-    const long now = now_ms();
-    if (!unsent) {
-        unsent = true;
-        unsent_since_ms = now;
-    } else if (now - unsent_since_ms >= flush_after_ms) {
-        send_changes();
-    }
+    if (unsent.changed()) send_changes();
 }
 
 void terminal_mode_changed(uint8_t mode) {

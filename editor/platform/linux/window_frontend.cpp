@@ -3,12 +3,12 @@
 // window opens when the editor enters graphics mode, so that messages
 // printed before that stay on standard output.
 #include "platform/linux/frontend.h"
+#include "platform/linux/lcd_catch_up.h"
 #include "platform/shared/lcd_glass.h"
 
 #if MIBR_HAVE_SDL2
 
 
-#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,25 +35,14 @@ SDL_Window* window = nullptr;
 int scale = default_scale;
 WindowKeyState key_state;
 
-// The LCD is painted once the editor waits for its next key (or every
-// 40 ms during longer work), not at every refresh: a key's intermediate
-// states, such as the cursor bar erased before it is drawn again, are
-// never shown.
-constexpr long paint_after_ms = 40;
-bool unpainted = false;
-long unpainted_since_ms = 0;
-
-long now_ms() {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
+// The LCD is painted when the editor waits, not at every refresh.
+LcdCatchUp unpainted;
 
 
 // Draws the LCD's memory, centred at the largest whole factor that fits
 // the window as it is now.
 void paint() {
-    unpainted = false;
+    unpainted.shown();
     if (!window) return;
     SDL_Surface* s = sdl->GetWindowSurface(window);
     if (!s) return;
@@ -208,7 +197,7 @@ bool window_poll_keys(bool wait) {
     // The editor wants a key: give the user somewhere to type it.
     if (wait && !window) open_window();
     if (wait && !window) return false;
-    if (wait && unpainted) paint();
+    if (wait && unpainted.pending()) paint();
     bool typed = false;
     SDL_Event e;
     while (sdl->PollEvent(&e)) typed |= handle(e);
@@ -221,13 +210,7 @@ bool window_poll_keys(bool wait) {
 
 void window_lcd_changed() {
     if (!window) return;
-    const long now = now_ms();
-    if (!unpainted) {
-        unpainted = true;
-        unpainted_since_ms = now;
-    } else if (now - unpainted_since_ms >= paint_after_ms) {
-        paint();
-    }
+    if (unpainted.changed()) paint();
 }
 
 void window_mode_changed(uint8_t mode) {
