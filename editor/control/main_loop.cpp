@@ -104,7 +104,10 @@ void dispatch_char(uint8_t c) {
     } else if (EditorFlags.kana_mode != 0 && c >= 0x21 && c <= 0x7E) {
         kana_input(c);
     } else if (is_sjis_lead(c)) {
-        // a lone lead byte never enters the text
+        // A lone lead byte never enters the text; one with its trail byte
+        // typed ahead with it is a character.
+        char pair[3];
+        if (read_trail_byte(c, pair)) insert_text(pair);
     } else {
         char s[2] = {static_cast<char>(c), 0};
         insert_text(s);

@@ -4,6 +4,7 @@
 
 #include "control/keyboard.h"
 #include "dictionary/conversion.h"
+#include "display/char_codes.h"
 #include "display/frame_buffer.h"
 #include "kana/kana_input.h"
 #include "kana/romaji_table.h"
@@ -173,6 +174,24 @@ bool line_is_empty(const PendingInput& in) {
 
 bool is_printable(uint8_t a) { return a > key_space && a <= 0x7E; }
 
+// A lead byte with its trail byte typed ahead with it (an input method's
+// character) goes into the text; a lone one is ignored.
+void insert_double_byte(uint8_t lead) {
+    char pair[3];
+    if (is_sjis_lead(lead) && read_trail_byte(lead, pair)) insert_text(pair);
+}
+
+// A double-byte character typed at once while composing: the line goes in
+// as shown, the character after it.  False for a lone lead byte.
+bool insert_double_byte_after(PendingInput& in, uint8_t lead) {
+    char pair[3];
+    if (!read_trail_byte(lead, pair)) return false;
+    settle_final_n(in);
+    commit_as_shown(in);
+    insert_text(pair);
+    return true;
+}
+
 }  // namespace
 
 void kana_input(uint8_t first) {
@@ -213,8 +232,11 @@ void kana_input(uint8_t first) {
                     if (!is_printable(r)) {
                         // A byte beyond ASCII begins no composition: the
                         // line closes, without the committed text left
-                        // showing as if it were still waiting.
+                        // showing as if it were still waiting.  A
+                        // double-byte character typed at once follows the
+                        // converted text.
                         blank_status_row();
+                        insert_double_byte(r);
                         return;
                     }
                     add_typed_char(in, r);
@@ -245,6 +267,8 @@ void kana_input(uint8_t first) {
             widen_text(kana);
             insert_text(kana);
             lcd_refresh();
+            return;
+        } else if (is_sjis_lead(a) && insert_double_byte_after(in, a)) {
             return;
         } else if (line_is_empty(in)) {
             // A control byte, a key without ASCII, or a byte beyond ASCII

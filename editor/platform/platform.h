@@ -62,6 +62,9 @@ void* dos_allocate(size_t bytes);
 // BIOS INT 16h function 00h: waits for a key; scan code in the high byte,
 // ASCII byte in the low byte.
 uint16_t bios_read_key();
+// BIOS INT 16h function 01h: the key that function 00h would give next,
+// left typed ahead; 0 when no key is waiting.  Never waits.
+uint16_t bios_peek_key();
 // DOS INT 21h function 08h: waits for a character, without echo.
 uint8_t dos_read_char();
 // DOS INT 21h function 0Ch, AL = 00h: drops every key typed ahead.

@@ -70,6 +70,10 @@ TEST(Conversion, StatusRowAndDocument) {
         {"a letter commits and starts the next kana", "\"kana\" Space \"k\" SNAP \"a\" Enter", {"ｋ＿"},
          "仮名か"},
         {"Esc keeps the kana", "\"kana\" Space Esc SNAP Enter", {"かな＿"}, "かな"},
+        // An input method types a double-byte character as two bytes at once.
+        {"a double-byte character commits and follows", "\"kana\" Space { key:00:93 key:00:FA } SNAP \"a\" Enter",
+         {""}, "仮名日あ"},
+        {"a lone lead byte commits and is dropped", "\"kana\" Space key:00:93 SNAP \"a\" Enter", {""}, "仮名あ"},
         {"a reading nothing knows", "\"nume\" Space SNAP Enter", {"ぬめ＿"}, "ぬめ"},
         {"the learned candidate is offered first", "\"kaku\" Space Space Space Enter \"kaku\" Space SNAP Enter",
          {"角＿"}, "角角"},

@@ -23,6 +23,12 @@ const DispatchCase dispatch_cases[] = {
     {"key:00:B1", "\xB1"},                             // half-width katakana, kana mode or not
     {"F10 key:00:82 key:00:B1", "\xB1"},               // a lone lead byte never goes in
     {"F10 key:00:E0 key:00:FC key:00:9F key:00:81", nullptr},
+    // An input method types a double-byte character as its two bytes at
+    // once; a trail byte in the ASCII range is no romaji then.
+    {"{ key:00:93 key:00:FA } { key:00:96 key:00:7B }", "\x93\xFA\x96\x7B"},  // 日本
+    {"F10 { key:00:E0 key:00:40 } { key:00:81 key:00:FC }", "\xE0\x40\x81\xFC"},
+    {"F10 { key:00:82 key:00:3F } { key:00:82 key:1E:61 }", "?a"},       // no trail byte: lone
+    {"F10 { key:00:82 key:00:FD }", "\xFD"},
     {"F10 key:0E:7F key:00:80 key:00:A0 key:00:DF key:00:FD key:00:FF", "\x7F\x80\xA0\xDF\xFD\xFF"},
     {"F10 \"~!\" ", "~!"},
     {"BS", nullptr},                                   // column 0 of line 0

@@ -169,6 +169,11 @@ TEST(KanaLine, KeysThatDoNothingInsideTheLine) {
         // must not reach the text, nor a half-width katakana letter the kana.
         {"a lead byte", {"\"ka\"", "key:00:82", S, "\"i\"", "Enter"}, "かい", {"か＿"}},
         {"half-width katakana and DEL", {"\"ka\"", "key:00:B1", "key:0E:7F", "Enter"}, "か", {}},
+        // An input method types a double-byte character as its two bytes at
+        // once: the line goes in as shown, with a final n as ん, then the
+        // character.
+        {"a double-byte character", {"\"kan\"", "{ key:00:93 key:00:FA }", S, "\"i\"", "Enter"}, "かん日い", {""}},
+        {"a lead byte and Enter typed at once", {"\"ka\"", "{ key:00:82 Enter }", S, "\"i\"", "Enter"}, "かい", {""}},
     });
 }
 

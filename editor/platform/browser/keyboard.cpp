@@ -51,6 +51,8 @@ void keyboard_push(uint16_t key) {
 
 uint16_t bios_read_key() { return next_key(); }
 
+uint16_t bios_peek_key() { return count == 0 ? 0 : queue[head]; }
+
 uint8_t dos_read_char() { return static_cast<uint8_t>(next_key() & 0xFF); }
 
 void dos_flush_keyboard() { head = count = 0; }

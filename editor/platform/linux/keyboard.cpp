@@ -62,6 +62,8 @@ uint16_t bios_read_key() {
     return key;
 }
 
+uint16_t bios_peek_key() { return queue.empty() ? 0 : queue.front(); }
+
 uint8_t dos_read_char() {
     uint8_t c = static_cast<uint8_t>(next_key("dos_read_char") & 0xFF);
     trace_event("char %02X", c);
