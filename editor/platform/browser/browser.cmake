@@ -28,7 +28,9 @@ target_link_options(mibr PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main']"
   --pre-js ${browser_dir}/mibr_api.js)
 
-foreach(asset index.html page.js page.css)
+set(page_assets index.html page.css page.js soft_keys.js document_actions.js offline.js
+  manifest.webmanifest icon.svg)
+foreach(asset ${page_assets})
   configure_file(${browser_dir}/page/${asset} ${site}/${asset} COPYONLY)
 endforeach()
 
@@ -46,3 +48,19 @@ if(MIBR_NATIVE_TOOLS)
     COMMENT "Writing the default dictionary with the native mkdict")
   add_custom_target(mibr_page_data ALL DEPENDS ${data}/elisa100.fnt ${data}/jisyo.idx ${data}/jisyo.dic)
 endif()
+
+# The service worker, once everything it caches is in site/.
+set(cached_files ${page_assets} mibr.js mibr.wasm)
+set(cached_depends mibr)
+if(MIBR_NATIVE_TOOLS)
+  list(APPEND cached_files data/elisa100.fnt data/jisyo.idx data/jisyo.dic)
+  list(APPEND cached_depends mibr_page_data ${data}/elisa100.fnt ${data}/jisyo.idx ${data}/jisyo.dic)
+endif()
+string(REPLACE ";" "\\;" cached_list "${cached_files}")
+list(TRANSFORM page_assets PREPEND ${site}/ OUTPUT_VARIABLE page_asset_paths)
+add_custom_command(OUTPUT ${site}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${browser_dir}/page/sw.js.in
+    "-DFILES=${cached_list}" -P ${browser_dir}/service_worker.cmake
+  DEPENDS ${cached_depends} ${page_asset_paths} ${browser_dir}/page/sw.js.in ${browser_dir}/service_worker.cmake
+  COMMENT "Writing the page's service worker")
+add_custom_target(mibr_service_worker ALL DEPENDS ${site}/sw.js)

@@ -7,6 +7,8 @@
 // A key as the BIOS gives it: scan code << 8 | ASCII byte.  Keys beyond
 // the type-ahead room are dropped, as the BIOS does.
 void keyboard_push(uint16_t key);
+// Whether count more keys fit the type-ahead room.
+bool keyboard_room(int count);
 
 // The page mounts the drives' folder (the machine root) over the
 // browser's IndexedDB and reads it back before the editor starts.

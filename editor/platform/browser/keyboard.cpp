@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int queue_room = 64;
+// Room for a piece of text that a soft keyboard commits at once.
+constexpr int queue_room = 512;
 uint16_t queue[queue_room];
 int head = 0, count = 0;
 DomKeyState dom_state;
@@ -48,6 +49,8 @@ void keyboard_push(uint16_t key) {
     queue[(head + count) % queue_room] = key;
     ++count;
 }
+
+bool keyboard_room(int more) { return count + more <= queue_room; }
 
 uint16_t bios_read_key() { return next_key(); }
 

@@ -30,6 +30,16 @@ Module.mibr = (function () {
     return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey && !altGraph ? 4 : 0) | (e.metaKey ? 8 : 0);
   }
 
+  // The editor goes on with the keys just typed ahead.
+  function wakeEditor() {
+    if (wake) {
+      const w = wake;
+      wake = null;
+      api.atRest = false;
+      w();
+    }
+  }
+
   // Hands one DOM key event to the editor; true when the event was the
   // editor's and the browser should not act on it.
   function pass(e, down) {
@@ -38,16 +48,45 @@ Module.mibr = (function () {
     stringToUTF8(e.key || '', Module._browser_event_text(0), 64);
     stringToUTF8(e.code || '', Module._browser_event_text(1), 64);
     const claimed = down ? Module._browser_key_down(modifiers(e)) : Module._browser_key_up();
-    if (wake) {
-      const w = wake;
-      wake = null;
-      api.atRest = false;
-      w();
-    }
+    wakeEditor();
     return claimed !== 0;
   }
   api.keyDown = (e) => pass(e, true);
   api.keyUp = (e) => pass(e, false);
+
+  // Presses the key the key script calls name ("F2", "Space", "Ctrl+E");
+  // false for a name it does not know.
+  api.pressKey = function (name) {
+    api.keyEvents++;
+    if (!api.running) return false;
+    stringToUTF8(name, Module._browser_event_text(0), 64);
+    const known = Module._browser_press_key(Module._browser_event_text(0)) === 1;
+    wakeEditor();
+    return known;
+  };
+
+  // Types text a soft keyboard committed: ASCII as keys, other characters
+  // as their Shift-JIS bytes.  Returns how many characters were left out
+  // (no Shift-JIS form, or no room for them in the keys typed ahead).
+  api.typeText = function (text) {
+    api.keyEvents++;
+    if (!api.running) return 0;
+    const chars = Array.from(text);
+    let leftOut = 0;
+    // In pieces that fit the text buffer (at most 4 bytes a character).
+    for (let i = 0; i < chars.length; i += 200) {
+      const piece = chars.slice(i, i + 200);
+      stringToUTF8(piece.join(''), Module._browser_text_buffer(), 1024);
+      const n = Module._browser_type_text(Module._browser_text_buffer());
+      if (n < 0) {
+        leftOut += chars.length - i;
+        break;
+      }
+      leftOut += n;
+    }
+    wakeEditor();
+    return leftOut;
+  };
 
   // ---- the LCD ---------------------------------------------------------------
   // 1920 bytes at ptr, 30 per row, bit 0 leftmost, drawn 1:1 on the
@@ -173,6 +212,19 @@ Module.mibr = (function () {
     if (!FS.analyzePath(documents).exists) FS.mkdir(documents);
     const existing = api.listDocuments().find((d) => d.name.toLowerCase() === name.toLowerCase());
     FS.writeFile(documents + '/' + (existing ? existing.name : name), bytes);
+    return api.storeChanges();
+  };
+
+  // Deletes a document and stores the drives; resolves as storeChanges.
+  api.deleteDocument = function (name) {
+    FS.unlink(documents + '/' + name);
+    return api.storeChanges();
+  };
+
+  // Gives a document another name (checked by the caller) and stores the
+  // drives.
+  api.renameDocument = function (name, to) {
+    FS.rename(documents + '/' + name, documents + '/' + to);
     return api.storeChanges();
   };
 

@@ -1,6 +1,7 @@
 // The page around the editor: the LCD canvas at a whole scale factor, the
-// keys passed on to the editor, the documents of drive c: listed, opened,
-// uploaded and downloaded, and the end of a run shown.  The editor module
+// documents of drive c: listed, opened, uploaded and downloaded, and the
+// end of a run shown.  soft_keys.js passes the keys on, document_actions.js
+// deletes and renames, offline.js keeps the page for use without a server.  The editor module
 // (mibr.js) reads the Module set up here.
 'use strict';
 
@@ -21,9 +22,17 @@ const page = {
 function showState() {
   let text = '';
   if (page.status !== null) text = 'mibr ended with status ' + page.status + '.';
-  else if (Module.mibr && Module.mibr.running) text = 'Editing ' + page.doc;
+  else if (Module.mibr && Module.mibr.running) text = 'Editing ' + page.doc + '.';
   else if (!page.doc) text = 'Choose a document to open.';
   page.state.textContent = text + (page.storageNote ? ' ' + page.storageNote : '');
+}
+
+// Whether the open document has a file on drive c: (it has been saved,
+// or it was there when opened).
+function documentSaved() {
+  if (!page.doc) return false;
+  const name = page.doc.toLowerCase();
+  return Module.mibr.listDocuments().some((d) => d.name.toLowerCase() === name);
 }
 
 function print(text) {
@@ -73,7 +82,7 @@ function showDocuments() {
     button.textContent = 'Download';
     button.dataset.name = d.name;
     button.addEventListener('click', () => download(d.name));
-    li.append(link, size, button);
+    li.append(link, size, button, ...documentButtons(d.name));
     page.list.appendChild(li);
   }
   if (!docs.length) page.list.innerHTML = '<li>No documents yet.</li>';
@@ -113,7 +122,7 @@ var Module = {
   print: print,
   printErr: print,
   onStorage: (s) => {
-    page.storageNote = s.stored ? 'Stored in this browser.'
+    page.storageNote = s.stored ? (!page.doc || documentSaved() ? 'Stored in this browser.' : 'Not saved yet.')
       : s.storing ? 'Storing…' : 'The browser did not take the last changes: download what you need.';
     document.body.dataset.stored = s.stored && !s.storing ? 'yes' : 'no';
     showState();
@@ -133,15 +142,13 @@ var Module = {
     }
     Module.mibr.running = true;
     document.title = page.doc + ' – mibr';
+    page.storageNote = documentSaved() ? 'Stored in this browser.' : 'Not saved yet.';
     showState();
-    page.canvas.focus();
+    focusKeys();
     Module.callMain([page.doc]);
   },
 };
 
-page.canvas.addEventListener('keydown', (e) => { if (Module.mibr.keyDown(e)) e.preventDefault(); });
-page.canvas.addEventListener('keyup', (e) => { if (Module.mibr.keyUp(e)) e.preventDefault(); });
-page.canvas.addEventListener('mousedown', () => page.canvas.focus());
 document.getElementById('open-form').addEventListener('submit', (e) => {
   e.preventDefault();
   const name = page.newName.value.trim();

@@ -1,0 +1,106 @@
+// Typing without a hardware keyboard: a field on the LCD that a phone's
+// keyboard types into, read and passed on as the editor's keys, and a bar
+// of the editor's keys that a soft keyboard lacks.  The field never keeps
+// text: what it receives is typed once and cleared.
+'use strict';
+
+const softKeys = {
+  field: document.getElementById('keys-in'),
+  bar: document.getElementById('key-bar'),
+  toggle: document.getElementById('show-keys'),
+  note: document.getElementById('input-note'),
+  composing: false,
+};
+
+function sayInput(text) {
+  softKeys.note.textContent = text;
+}
+
+// Text committed into the field, typed as the editor's keys.
+function typeCommitted(text) {
+  if (!text || !Module.mibr || !Module.mibr.running) return;
+  const leftOut = Module.mibr.typeText(text);
+  sayInput(leftOut ? leftOut + (leftOut === 1 ? ' character has' : ' characters have') +
+    ' no Shift-JIS form and ' + (leftOut === 1 ? 'was' : 'were') + ' left out.' : '');
+}
+
+function clearField() {
+  softKeys.field.value = '';
+}
+
+function focusKeys() {
+  softKeys.field.focus({ preventScroll: true });
+}
+
+// Hardware keys (and the few keys a soft keyboard reports as such) go
+// through the editor's DOM key mapping; what it claims never reaches the
+// field as text.
+softKeys.field.addEventListener('keydown', (e) => {
+  if (Module.mibr && Module.mibr.keyDown(e)) e.preventDefault();
+});
+softKeys.field.addEventListener('keyup', (e) => {
+  if (Module.mibr && Module.mibr.keyUp(e)) e.preventDefault();
+});
+
+// What a soft keyboard sends as edits of the field.
+softKeys.field.addEventListener('beforeinput', (e) => {
+  if (e.isComposing || softKeys.composing) return;  // the composition ends with compositionend
+  switch (e.inputType) {
+    case 'insertText':
+    case 'insertReplacementText':
+    case 'insertFromPaste':
+    case 'insertFromDrop':
+      typeCommitted(e.data !== null ? e.data : (e.dataTransfer ? e.dataTransfer.getData('text/plain') : ''));
+      break;
+    case 'insertLineBreak':
+    case 'insertParagraph':
+      if (Module.mibr) Module.mibr.pressKey('Enter');
+      break;
+    case 'deleteContentBackward':
+      if (Module.mibr) Module.mibr.pressKey('BS');
+      break;
+    default:
+      break;
+  }
+  e.preventDefault();
+});
+
+softKeys.field.addEventListener('compositionstart', () => { softKeys.composing = true; });
+softKeys.field.addEventListener('compositionend', (e) => {
+  softKeys.composing = false;
+  typeCommitted(e.data);
+  clearField();
+});
+
+// Whatever a browser put into the field without a cancelable beforeinput
+// is typed now, once, and taken out.
+softKeys.field.addEventListener('input', (e) => {
+  if (e.isComposing || softKeys.composing) return;
+  const text = softKeys.field.value;
+  clearField();
+  typeCommitted(text);
+});
+
+// A tap on the LCD opens the phone's keyboard.
+page.canvas.addEventListener('click', focusKeys);
+page.canvas.addEventListener('mousedown', (e) => {
+  e.preventDefault();
+  focusKeys();
+});
+
+// The key bar: each button is the key its data-key names.  Pressing one
+// leaves the focus (and a phone's keyboard) where it was.
+softKeys.bar.addEventListener('pointerdown', (e) => {
+  if (e.target.closest('button')) e.preventDefault();
+});
+softKeys.bar.addEventListener('click', (e) => {
+  const button = e.target.closest('button[data-key]');
+  if (button && Module.mibr) Module.mibr.pressKey(button.dataset.key);
+});
+
+function showKeyBar(shown) {
+  softKeys.bar.hidden = !shown;
+  softKeys.toggle.setAttribute('aria-pressed', shown ? 'true' : 'false');
+}
+softKeys.toggle.addEventListener('click', () => showKeyBar(softKeys.bar.hidden));
+showKeyBar(window.matchMedia('(pointer: coarse)').matches);
