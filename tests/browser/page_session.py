@@ -172,6 +172,23 @@ class Browser:
         self.driver.execute_cdp_cmd('Browser.setDownloadBehavior',
                                     {'behavior': 'allow', 'downloadPath': self.downloads})
 
+    def phone(self):
+        """From now on a phone: a 390 x 844 CSS-pixel touch screen at three
+        device pixels a CSS pixel, without mouse or hardware keyboard."""
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                    {'width': 390, 'height': 844, 'deviceScaleFactor': 3, 'mobile': True})
+        self.driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        self.driver.execute_cdp_cmd('Emulation.setEmitTouchEventsForMouse', {'enabled': True,
+                                                                            'configuration': 'mobile'})
+
+    def tap(self, selector):
+        """A finger's tap at the middle of the element."""
+        box = self.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                      "return [r.left + r.width / 2, r.top + r.height / 2];", selector)
+        point = [{'x': box[0], 'y': box[1]}]
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': point})
+        self.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 

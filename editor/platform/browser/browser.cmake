@@ -7,12 +7,15 @@ set(browser_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/browser)
 set(site ${CMAKE_BINARY_DIR}/site)
 
 file(GLOB platform_sources CONFIGURE_DEPENDS platform/shared/*.cpp platform/browser/*.cpp)
-list(REMOVE_ITEM platform_sources ${browser_dir}/main.cpp)
+# What only the page calls is linked into the program itself: in the
+# library nothing would pull it in.
+set(page_entry_points ${browser_dir}/main.cpp ${browser_dir}/page_keys.cpp)
+list(REMOVE_ITEM platform_sources ${page_entry_points})
 add_library(mibr_platform STATIC ${platform_sources})
 target_include_directories(mibr_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(mibr_core PUBLIC mibr_platform)
 
-add_executable(mibr ${browser_dir}/main.cpp)
+add_executable(mibr ${page_entry_points})
 target_link_libraries(mibr PRIVATE mibr_core mibr_platform)
 set_target_properties(mibr PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site}
   LINK_DEPENDS ${browser_dir}/mibr_api.js)
