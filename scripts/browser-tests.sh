@@ -9,4 +9,4 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 . "$repo/scripts/serve-page.sh"
 cmake --build "$MIBR_WEB_BUILD_DIR/native" -j "$(nproc)" --target mibr >/dev/null
 cd "$repo/tests/browser"
-"$python" -m unittest -v page_test "$@"
+"$python" -m unittest -v page_test phone_test "$@"

@@ -54,8 +54,8 @@ class PageTest(unittest.TestCase):
         native = self.native.run('MEMO.TXT', keys)
         self.assertIsNotNone(native['pixels'], native)
         self.browser.open_document('MEMO.TXT')
-        # ?doc= opens the document with the keyboard on the LCD.
-        self.assertEqual(self.browser.js('return document.activeElement.id'), 'lcd')
+        # ?doc= opens the document with the keyboard on the LCD's field.
+        self.assertEqual(self.browser.js('return document.activeElement.id'), 'keys-in')
         self.browser.type(keys)
         self.assertCanvasShows(native['pixels'], 'romaji, conversion, ASCII and Alt+keypad bytes')
         # Unsaved changes: leaving the page asks first.
