@@ -22,6 +22,7 @@ Module.mibr = (function () {
   api.waitForKey = () => new Promise((resolve) => {
     wake = resolve;
     api.atRest = true;
+    if (Module.onRest) Module.onRest();
   });
 
   // The bits of DomModifier (dom_keys.h); AltGr is no Alt.

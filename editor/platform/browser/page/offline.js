@@ -4,10 +4,12 @@
 // IndexedDB, which the service worker never touches.
 'use strict';
 
-if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => {
-    navigator.serviceWorker.register('sw.js').catch(() => {
-      // Without it the page works as before, only not offline.
-    });
+// Registered once the page is up and the editor has its first frame (or
+// the list is shown), so that filling the cache never slows a first start.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator) || keepForOffline.done) return;
+  keepForOffline.done = true;
+  navigator.serviceWorker.register('sw.js').catch(() => {
+    // Without it the page works as before, only not offline.
   });
 }

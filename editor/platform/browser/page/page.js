@@ -129,6 +129,10 @@ var Module = {
     if (s.stored) showDocuments();
   },
   onExit: ended,
+  // The editor waits for a key: its picture is complete.
+  onRest: () => {
+    keepForOffline();
+  },
   onRuntimeInitialized: async () => {
     Module._browser_paint_blank();
     const kept = await Module.mibr.loadStorage();
@@ -137,6 +141,7 @@ var Module = {
     showDocuments();
     if (!page.doc) {
       showState();
+      keepForOffline();
       page.newName.focus();
       return;
     }
