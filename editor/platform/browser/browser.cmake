@@ -1,14 +1,15 @@
 # The editor for a web page (Emscripten): the core over the shared platform
 # and the browser host, written with its page into site/ of the build.
-# MIBR_NATIVE_TOOLS names a folder holding natively built mkfont and mkdict,
-# which write the default font and dictionary into site/data/.
-set(MIBR_NATIVE_TOOLS "" CACHE PATH "Folder of the native mkfont and mkdict")
+# MIBR_NATIVE_TOOLS names a folder holding natively built mkcodepage (the
+# CP932 table, see ../../CMakeLists.txt), mkfont and mkdict, which write the
+# default font and dictionary into site/data/.
+set(MIBR_NATIVE_TOOLS "" CACHE PATH "Folder of the native mkcodepage, mkfont and mkdict")
 set(browser_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/browser)
 set(site ${CMAKE_BINARY_DIR}/site)
 
 file(GLOB platform_sources CONFIGURE_DEPENDS platform/shared/*.cpp platform/browser/*.cpp)
 list(REMOVE_ITEM platform_sources ${browser_dir}/main.cpp)
-add_library(mibr_platform STATIC ${platform_sources})
+add_library(mibr_platform STATIC ${platform_sources} ${cp932_table})
 target_include_directories(mibr_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(mibr_core PUBLIC mibr_platform)
 
