@@ -144,6 +144,17 @@ class PhoneTest(unittest.TestCase):
         b.wait_until_stored()
         self.assertEqual(bytes(b.js("return Array.from(Module.mibr.readDocument('MEMO.TXT'));")), saved)
         self.assertIn('Stored in this browser.', self.state())
+        # A screen reader's copy of the screen: the document rows and the
+        # status row as text, in a labelled live region.
+        region = b.js("""const r = document.getElementById('lcd-text');
+            return {live: r.getAttribute('aria-live'), label: r.getAttribute('aria-label'),
+                    rows: Array.from(r.children).map(c => c.textContent)};""")
+        self.assertEqual(region['live'], 'polite')
+        self.assertTrue(region['label'])
+        self.assertEqual(len(region['rows']), 7)
+        # Each line with the LCD's line-end mark, the second one empty; the
+        # status row is blank after the save.
+        self.assertEqual(region['rows'], ['漢字日本¶', '¶', '', '', '', '', ''])
 
     def test_a_character_without_shift_jis_is_left_out_and_said(self):
         b = self.browser
@@ -157,6 +168,30 @@ class PhoneTest(unittest.TestCase):
         self.soft_type('y')
         b.wait_until_stored()
         self.assertEqual(bytes(b.js("return Array.from(Module.mibr.readDocument('MEMO.TXT'));")), b'ab')
+
+    def test_copy_text_puts_the_document_on_the_clipboard_as_utf8(self):
+        b = self.browser
+        b.driver.execute_cdp_cmd('Browser.grantPermissions',
+                                 {'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
+        b.open_document('MEMO.TXT')
+        b.tap('#lcd')
+        self.tap_key('F10')
+        self.soft_type('ab\n')
+        # A phone's wave dash is the editor's 8160h, which UTF-8 files
+        # write as the full-width tilde.
+        self.soft_type('日本〜', composing='にほん〜')
+        # Not saved: the text copied is the one being edited.
+        b.tap('#copy-text')
+        b.wait_for("document.getElementById('input-note').textContent.startsWith('The document is on')", 'the copy')
+        clip = b.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1]; navigator.clipboard.readText().then(done, (e) => done('! ' + e));")
+        self.assertEqual(clip, 'ab\n日本～')
+        # A byte that no Unicode character stands for stops it, with the
+        # conversion's reason.
+        b.type(Keys().alt_keypad(128))
+        b.tap('#copy-text')
+        b.wait_for("document.getElementById('input-note').textContent.startsWith('Not copied')", 'the refusal')
+        self.assertIn('line 2', b.js("return document.getElementById('input-note').textContent"))
 
     def test_the_key_bar_fits_a_thumb_and_keeps_the_lcd_in_view(self):
         b = self.browser

@@ -1,17 +1,27 @@
 # The editor for a web page (Emscripten): the core over the shared platform
 # and the browser host, written with its page into site/ of the build.
-# MIBR_NATIVE_TOOLS names a folder holding natively built mkfont and mkdict,
-# which write the default font and dictionary into site/data/.
-set(MIBR_NATIVE_TOOLS "" CACHE PATH "Folder of the native mkfont and mkdict")
+# MIBR_NATIVE_TOOLS names a folder holding natively built mkcodepage (the
+# CP932 table, see ../../CMakeLists.txt), mkfont, mkdict and mkjistable,
+# which write the default font and dictionary into site/data/ and the
+# font's Unicode table that reads the LCD back as text.
+set(MIBR_NATIVE_TOOLS "" CACHE PATH "Folder of the native mkcodepage, mkfont, mkdict and mkjistable")
 set(browser_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/browser)
 set(site ${CMAKE_BINARY_DIR}/site)
 
 file(GLOB platform_sources CONFIGURE_DEPENDS platform/shared/*.cpp platform/browser/*.cpp)
 # What only the page calls is linked into the program itself: in the
 # library nothing would pull it in.
-set(page_entry_points ${browser_dir}/main.cpp ${browser_dir}/page_keys.cpp)
+set(page_entry_points ${browser_dir}/main.cpp ${browser_dir}/page_keys.cpp ${browser_dir}/page_text.cpp)
 list(REMOVE_ITEM platform_sources ${page_entry_points})
-add_library(mibr_platform STATIC ${platform_sources})
+# The page reads the LCD back as text for its live region (the native
+# tools are always there: editor/CMakeLists.txt asks for them).
+set(jis_glyph_chars ${PROJECT_BINARY_DIR}/generated/jis_glyph_chars.cpp)
+add_custom_command(OUTPUT ${jis_glyph_chars}
+  COMMAND ${MIBR_NATIVE_TOOLS}/mkjistable ${jis_glyph_chars}
+  DEPENDS ${MIBR_NATIVE_TOOLS}/mkjistable
+  COMMENT "Writing the font's Unicode table with the native mkjistable")
+list(APPEND platform_sources ${jis_glyph_chars})
+add_library(mibr_platform STATIC ${platform_sources} ${cp932_table})
 target_include_directories(mibr_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(mibr_core PUBLIC mibr_platform)
 
@@ -31,7 +41,7 @@ target_link_options(mibr PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main']"
   --pre-js ${browser_dir}/mibr_api.js)
 
-set(page_assets index.html page.css page.js soft_keys.js document_actions.js offline.js
+set(page_assets index.html page.css page.js soft_keys.js screen_text.js document_actions.js offline.js
   manifest.webmanifest icon.svg)
 foreach(asset ${page_assets})
   configure_file(${browser_dir}/page/${asset} ${site}/${asset} COPYONLY)

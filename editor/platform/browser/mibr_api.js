@@ -114,6 +114,23 @@ Module.mibr = (function () {
     }
   };
 
+  // What the LCD shows as text: {rows: seven strings (the document's six,
+  // then the status row), cursor: [row, column] or null}; null when the
+  // font cannot be read.
+  api.screenText = function () {
+    const lines = UTF8ToString(Module._browser_lcd_text()).split('\n');
+    if (lines.length < 8) return null;
+    const at = lines[7].split(' ').map(Number);
+    return { rows: lines.slice(0, 7), cursor: at[0] < 0 ? null : at };
+  };
+
+  // The document being edited as UTF-8 with LF line ends: {text} or, when
+  // a code has no Unicode form, {error}.
+  api.documentText = function () {
+    const t = UTF8ToString(Module._browser_document_utf8());
+    return t[0] === '+' ? { text: t.slice(1) } : { error: t.slice(1) };
+  };
+
   // ---- the drives in IndexedDB -------------------------------------------------
   // What the drives hold now, by path, time and size: IDBFS stores a file
   // whose time changed, so a change of this is what there is to store.

@@ -130,9 +130,10 @@ var Module = {
   },
   onExit: ended,
   // The editor waits for a key: its picture is complete.
-  onRest: () => {
+  onRest: () => queueMicrotask(() => {
+    showScreenText();
     keepForOffline();
-  },
+  }),
   onRuntimeInitialized: async () => {
     Module._browser_paint_blank();
     const kept = await Module.mibr.loadStorage();

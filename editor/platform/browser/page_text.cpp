@@ -1,0 +1,92 @@
+// What the page reads as text: the LCD, decoded cell by cell with the
+// font in use (for its live region, which a screen reader reads out), and
+// the document being edited as UTF-8 (for Copy text), by the conversion
+// that writes UTF-8 documents.
+#include "platform/shared/document_encoding.h"
+#include "platform/shared/lcd_text.h"
+#include "platform/shared/shared_platform.h"
+#include "text/text_buffer.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* font_path = "c:\\font\\elisa100.fnt";
+
+LcdGlyphs glyphs;
+bool glyphs_read = false;
+std::string text_out;
+
+void append_utf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The font the editor draws with, read once it is on drive c:.
+bool read_glyphs() {
+    if (glyphs_read) return true;
+    FILE* f = std::fopen(dos_host_path(font_path).c_str(), "rb");
+    if (!f) return false;
+    std::vector<uint8_t> font;
+    uint8_t chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) font.insert(font.end(), chunk, chunk + n);
+    std::fclose(f);
+    lcd_glyphs_from_font(glyphs, font.data(), font.size());
+    glyphs_read = true;
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The LCD as text: its seven rows (six of the document, then the status
+// row), each without trailing blanks and ending in "\n", then one line
+// "row column" of the cursor bar ("-1 -1" when none shows).  Empty when
+// the font cannot be read.
+EMSCRIPTEN_KEEPALIVE const char* browser_lcd_text() {
+    text_out.clear();
+    if (!read_glyphs()) return text_out.c_str();
+    LcdText text;
+    lcd_text_read(glyphs, lcd_memory(), text);
+    for (int r = 0; r < lcd_text_rows; ++r) {
+        int end = lcd_text_cols;
+        while (end > 0 && text.cells[r][end - 1] == lcd_text_blank) --end;
+        for (int c = 0; c < end; ++c) append_utf8(text_out, text.cells[r][c]);
+        text_out += '\n';
+    }
+    text_out += std::to_string(text.cursor_row) + " " + std::to_string(text.cursor_col);
+    return text_out.c_str();
+}
+
+// The document being edited, as a UTF-8 file with LF line ends holds it,
+// after a "+"; when a code has no Unicode form, "!" and the reason.
+EMSCRIPTEN_KEEPALIVE const char* browser_document_utf8() {
+    size_t n = TextBuffer.text && TextBuffer.text_length >= 2 ? TextBuffer.text_length - 2u : 0;
+    std::string utf8;
+    ConversionFailure failure;
+    if (editor_to_file_form(TextBuffer.text, n, new_document_form(EncodingChoice::utf8), &utf8, &failure))
+        text_out = "+" + utf8;
+    else
+        text_out = "!" + describe_failure(failure);
+    return text_out.c_str();
+}
+
+}  // extern "C"
