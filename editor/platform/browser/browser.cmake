@@ -72,7 +72,7 @@ endif()
 string(REPLACE ";" "\\;" cached_list "${cached_files}")
 list(TRANSFORM page_assets PREPEND ${site}/ OUTPUT_VARIABLE page_asset_paths)
 add_custom_command(OUTPUT ${site}/sw.js
-  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${browser_dir}/page/sw.js.in
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${browser_dir}/page/sw.js.in -DVERSION=${PROJECT_VERSION}
     "-DFILES=${cached_list}" -P ${browser_dir}/service_worker.cmake
   DEPENDS ${cached_depends} ${page_asset_paths} ${browser_dir}/page/sw.js.in ${browser_dir}/service_worker.cmake
   COMMENT "Writing the page's service worker")

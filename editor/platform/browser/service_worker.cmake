@@ -1,6 +1,7 @@
 # Writes the page's service worker (sw.js) from sw.js.in: the files it
-# caches and a digest of their content, which names its cache.  Run with
-# cmake -DSITE=folder -DTEMPLATE=sw.js.in "-DFILES=a;b;..." -P.
+# caches, and the version and a digest of the files' content, which name
+# its cache.  Run with
+# cmake -DSITE=folder -DTEMPLATE=sw.js.in -DVERSION=x.y.z "-DFILES=a;b;..." -P.
 set(digest_input "")
 set(listed "'./'")
 foreach(f ${FILES})
@@ -12,6 +13,7 @@ foreach(f ${FILES})
   string(APPEND listed ", '${f}'")
 endforeach()
 string(SHA256 d "${digest_input}")
-string(SUBSTRING ${d} 0 16 MIBR_PAGE_DIGEST)
+string(SUBSTRING ${d} 0 16 digest)
+set(MIBR_PAGE_DIGEST "${VERSION}-${digest}")
 set(MIBR_PAGE_FILES "${listed}")
 configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
