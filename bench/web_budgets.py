@@ -151,7 +151,8 @@ def main():
     print('| budget | figure | limit |')
     print('|---|---|---|')
     print('| mibr.wasm | %s |  |' % kb(sizes['mibr.wasm']))
-    print('| %s | %s |  |' % (' + '.join(scripts), kb(sum(sizes[n] for n in scripts))))
+    print('| JavaScript: mibr.js, %d page scripts, sw.js | %s |  |'
+          % (len([n for n in scripts if n not in ('mibr.js', 'sw.js')]), kb(sum(sizes[n] for n in scripts))))
     print('| **wasm and JavaScript** | **%s** | 400 KB |' % kb(total))
     print('| font and dictionary (data/, apart) | %s |  |' % kb(sum(data.values())))
     print('| first LCD frame, first start (data fetched) | %.0f ms |  |' % first_start)
