@@ -11,7 +11,7 @@
 set -euo pipefail
 
 repo="$(cd "$(dirname "$0")" && pwd)"
-while [ $# -gt 1 ]; do
+while [ $# -gt 0 ]; do
   case "$1" in
     --window) export MIBR_FRONTEND=window; shift ;;
     --terminal) export MIBR_FRONTEND=terminal; shift ;;
