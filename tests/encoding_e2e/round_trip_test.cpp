@@ -250,6 +250,18 @@ TEST(EncodingRoundTrip, TheEncodingCanBeAskedFor) {
     }
 }
 
+// A byte typed in (Alt and the keypad give any) that UTF-8 has no form for
+// fails the save and leaves the file as it was; the backup the next save
+// writes keeps the editor's own bytes, so nothing is lost.
+TEST(EncodingRoundTrip, TextAUtf8FileCannotHoldIsKeptInTheBackup) {
+    Machine m;
+    m.write("UTF8.TXT", "日本\n");
+    RunResult r = m.run({"UTF8.TXT"}, "Ctrl+E key:00:80 F2 \"y\" F2 \"y\" F3 \"n\"");
+    EXPECT_EQ(r.status, 0) << r.describe();
+    EXPECT_EQ(m.read("UTF8.TXT"), "日本\n");
+    EXPECT_EQ(m.read("#backup#.$$$"), sjis("日本\r\n") + "\x80");
+}
+
 // ① (8740h, JIS row 13) in a Shift-JIS file shows 〓 and is saved back as
 // it was.
 TEST(EncodingRoundTrip, WindowsCharactersInShiftJisShowTheMark) {
