@@ -40,11 +40,17 @@ void keyboard_push(uint16_t key);
 // come from the shared platform headers included above.
 // The video mode last set.
 uint8_t current_video_mode();
+// The window's title: the document's name and the program's, as
+// "MEMO.TXT \u2014 mibr"; "mibr" while the editor has taken no name yet.
+std::string document_title();
 // Why start() failed, for the message shown when the front end was asked
 // for by name (printf-style, kept until the next call).
 void frontend_start_failure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- the run's front end (main and the platform use these) ------------------
+// Where the editor keeps the document's name once it took it (its base
+// name, filled at start-up), for document_title.
+void name_document(const char* base_name);
 // Chooses the front end as described above and starts it; null, with the
 // reason on standard error, when none can start.
 const FrontEnd* start_frontend();

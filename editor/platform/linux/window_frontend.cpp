@@ -78,7 +78,7 @@ int largest_scale(int display) {
 void open_window() {
     if (window || !video_started) return;
     if (scale > largest_scale(0)) scale = largest_scale(0);
-    window = sdl->CreateWindow("mibr", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window = sdl->CreateWindow(document_title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               lcd_width * scale, lcd_height * scale, SDL_WINDOW_RESIZABLE);
     if (!window) {
         std::fprintf(stderr, "mibr: cannot open a window: %s\n", sdl->GetError());
