@@ -15,9 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string hint =
-    "mibr: document names are DOS 8.3 names: up to 8 characters, then a dot and up to 3 (MEMO.TXT), no spaces; "
-    "rename or copy the document\n";
+const std::string hint = "mibr: document names are DOS 8.3 names: up to 8 characters, a dot, up to 3\n";
 
 // Types "hi" at the start of the document, saves it and quits.
 const char* const type_and_save = "F10 \"hi\" F2 \"y\" F3\n";

@@ -43,9 +43,7 @@ void explain_refused_name() {
         std::fprintf(stderr, "mibr: a document's DOS path is at most %d characters\n",
                      arg_name_size - 1);
     else
-        std::fputs("mibr: document names are DOS 8.3 names: up to 8 characters, then a dot and up to 3 "
-                   "(MEMO.TXT), no spaces; rename or copy the document\n",
-                   stderr);
+        std::fputs("mibr: document names are DOS 8.3 names: up to 8 characters, a dot, up to 3\n", stderr);
 }
 
 }  // namespace
