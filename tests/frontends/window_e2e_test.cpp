@@ -248,15 +248,25 @@ TEST(WindowEndToEnd, TheTitleNamesTheDocument) {
                      {{"DISPLAY", x.display()}, {"MIBR_FRONTEND", "window"}, {"MIBR_ROOT", m.root()},
                       {"ASAN_OPTIONS", "detect_leaks=0"}},
                      m.cwd(), out);
-        std::string window = mibr_window(x.display());
-        ASSERT_FALSE(window.empty()) << c.document << "\n" << slurp(out);
+        // SDL may make the window again as it starts: ask for it until the
+        // one found answers.
         const std::string title = c.title;
-        EXPECT_EQ(titles(x.display(), window),
-                  "_NET_WM_NAME = \"" + title + "\"\nWM_NAME = \"" + title + "\"\n")
-            << c.document;
-        xdotool(x.display(), {"windowfocus", "--sync", window});
-        xdotool(x.display(), {"key", "F3"});
-        ASSERT_TRUE(eventually([&] { return editor.ended(); })) << c.document;
+        const std::string expected = "_NET_WM_NAME = \"" + title + "\"\nWM_NAME = \"" + title + "\"\n";
+        std::string window, shown;
+        eventually([&] {
+            window = mibr_window(x.display());
+            shown = window.empty() ? "" : titles(x.display(), window);
+            return shown == expected || editor.ended();
+        });
+        ASSERT_FALSE(window.empty()) << c.document << "\n" << slurp(out);
+        EXPECT_EQ(shown, expected) << c.document;
+        // F3 quits at once, the document unchanged; it is typed again should
+        // it reach the window before the editor reads keys.
+        ASSERT_TRUE(eventually([&] {
+            xdotool(x.display(), {"windowfocus", "--sync", window});
+            xdotool(x.display(), {"key", "F3"});
+            return eventually([&] { return editor.ended(); }, 2);
+        })) << c.document;
         EXPECT_EQ(editor.status(), 0) << slurp(out);
     }
 }
