@@ -257,7 +257,7 @@ class PageTest(unittest.TestCase):
         b.wait_until_stored()
         stored = sjis(text.replace('\n', '\r\n'))
         self.assertEqual(bytes(b.js("return Array.from(Module.mibr.readDocument('UTF8.TXT'));")), stored)
-        labels = b.js("return Array.from(document.querySelectorAll('#document-list button')).map(e => e.textContent);")
+        labels = b.js("return Array.from(document.querySelectorAll('#document-list button[data-form]')).map(e => e.textContent);")
         self.assertEqual(labels, ['Download (Shift-JIS)', 'Download as UTF-8 (LF)'])
         self.assertEqual(self.download('UTF8.TXT', 'stored'), stored)
         self.assertEqual(self.download('UTF8.TXT', 'utf-8'), text.encode('utf-8'))
