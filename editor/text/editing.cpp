@@ -82,6 +82,48 @@ void follow_absorbed_cursor(uint16_t at) {
     for (uint16_t p = LineTable.line_start[v.cursor_line]; p < at; p += char_bytes_at(p)) ++col;
     v.cursor_col = col;
 }
+
+// Where display line max_line + 1 would start: the first byte the table
+// cannot show, or the text's length when the whole text is shown.  Lays the
+// rest of the table out.
+uint16_t first_unshown_byte() {
+    layout_through(max_line);
+    return LineTable.line_start[LineTable.line_count];
+}
+
+// Whether inserting the n bytes s at the cursor's byte at (already in the
+// text) needs a display line past the last one the table holds: the inserted text,
+// the cursor's place after it or text that was shown before would land past
+// it.  Only a change that moves the line starts all the way to the last line
+// can do that; it is found as the re-layout pass finds how far a change
+// reaches, without writing the table.  Such a change is taken out again
+// here to measure the old text, and put back when it is allowed.
+bool needs_line_past_cap(uint16_t at, const uint8_t* s, uint16_t n) {
+    const LineTableRecord& t = LineTable;
+    // From the line above the cursor's: when it ended at a TAB that did not
+    // fit, it can take some of the inserted text.
+    int16_t i = ViewState.cursor_line > 0 ? static_cast<int16_t>(ViewState.cursor_line - 1) : 0;
+    uint16_t p = t.line_start[i];
+    while (i <= max_line) {
+        if (p >= TextBuffer.text_length) return false;   // the text ends on a held line
+        if (i <= t.laid_through && t.line_start[i] + n == p) return false;   // old layout holds
+        p = layout_line(p).next;
+        ++i;
+    }
+    const uint16_t unshown_after = p;
+    if (unshown_after >= TextBuffer.text_length) return false;
+    // The cursor goes to at + n, which must stand on a held line.
+    if (static_cast<uint32_t>(at) + n >= unshown_after) return true;
+    uint8_t* text = TextBuffer.text;
+    memmove(text + at, text + at + n, TextBuffer.text_length - at - n);
+    TextBuffer.text_length = static_cast<uint16_t>(TextBuffer.text_length - n);
+    const uint16_t unshown_before = first_unshown_byte();
+    memmove(text + at + n, text + at, TextBuffer.text_length - at);
+    memcpy(text + at, s, n);
+    TextBuffer.text_length = static_cast<uint16_t>(TextBuffer.text_length + n);
+    // Every byte shown before moves on by n at most.
+    return static_cast<uint32_t>(unshown_after) < static_cast<uint32_t>(unshown_before) + n;
+}
 }  // namespace
 
 // Whether the character just before offset at (the cursor) is a lone lead
@@ -109,7 +151,6 @@ void insert_bytes(const uint8_t* s, size_t n) {
         limit_message();
         return;
     }
-    hide_cursor();
     uint16_t at = v.cursor_byte;
     // Text typed after a lone lead byte gives it a partner, as Shift-JIS
     // does: the cell left of the cursor then shows another character, which
@@ -118,6 +159,15 @@ void insert_bytes(const uint8_t* s, size_t n) {
     memmove(b.text + at + n, b.text + at, b.text_length - at);
     memcpy(b.text + at, s, n);
     b.text_length = static_cast<uint16_t>(b.text_length + n);
+    // The table holds lines 0 to max_line: a document that would need more
+    // is as full as one at the byte limit.
+    if (needs_line_past_cap(at, s, static_cast<uint16_t>(n))) {
+        memmove(b.text + at, b.text + at + n, b.text_length - at - n);
+        b.text_length = static_cast<uint16_t>(b.text_length - n);
+        limit_message();
+        return;
+    }
+    hide_cursor();
     EditorFlags.modified = 1;
 
     relayout_after_change(static_cast<int32_t>(n));
@@ -182,6 +232,14 @@ void delete_chars(int16_t count) {
         clear_text_row(static_cast<int16_t>(pass.line - v.top_line));
     }
     follow_absorbed_cursor(at);
+    // The character after the span may have begun the next display line (a
+    // TAB that does not fit): the cursor then stands after the last character
+    // of its line, on the same byte as the next line's start.  It goes there,
+    // as a move onto that byte or an insertion before it puts it.
+    if (v.cursor_col >= LineTable.line_chars[v.cursor_line]) {
+        v.cursor_col = 0;
+        cursor_down();
+    }
     show_cursor();
 }
 
