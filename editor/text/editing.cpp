@@ -83,6 +83,25 @@ void follow_absorbed_cursor(uint16_t at) {
     v.cursor_col = col;
 }
 
+// Puts the cursor on byte target, which lies on its line or below: on the
+// display line that holds it, the later one when target begins a line, as
+// a move onto that byte puts it.  The cursor goes down line by line,
+// scrolling the window as it leaves the bottom row: an insertion can end
+// two lines down (a line end typed after the last character of a full line
+// forms a display line of its own).
+void cursor_down_to(uint16_t target) {
+    ViewStateRecord& v = ViewState;
+    for (;;) {
+        layout_through(static_cast<int16_t>(v.cursor_line + 1));
+        if (v.cursor_line >= LineTable.line_count - 1) break;
+        if (LineTable.line_start[v.cursor_line + 1] > target) break;
+        cursor_down();
+    }
+    int16_t col = 0;
+    for (uint16_t p = LineTable.line_start[v.cursor_line]; p < target; p += char_bytes_at(p)) ++col;
+    v.cursor_col = col;
+}
+
 // Where display line max_line + 1 would start: the first byte the table
 // cannot show, or the text's length when the whole text is shown.  Lays the
 // rest of the table out.
@@ -184,11 +203,7 @@ void insert_bytes(const uint8_t* s, size_t n) {
         }
         follow_absorbed_cursor(at);
     }
-    v.cursor_col = static_cast<int16_t>(v.cursor_col + count_chars_in(s, static_cast<uint16_t>(n)));
-    if (v.cursor_col >= LineTable.line_chars[v.cursor_line]) {
-        v.cursor_col = static_cast<int16_t>(v.cursor_col - LineTable.line_chars[v.cursor_line]);
-        cursor_down();
-    }
+    cursor_down_to(static_cast<uint16_t>(at + n));
     show_cursor();
 }
 
@@ -232,14 +247,9 @@ void delete_chars(int16_t count) {
         clear_text_row(static_cast<int16_t>(pass.line - v.top_line));
     }
     follow_absorbed_cursor(at);
-    // The character after the span may have begun the next display line (a
-    // TAB that does not fit): the cursor then stands after the last character
-    // of its line, on the same byte as the next line's start.  It goes there,
-    // as a move onto that byte or an insertion before it puts it.
-    if (v.cursor_col >= LineTable.line_chars[v.cursor_line]) {
-        v.cursor_col = 0;
-        cursor_down();
-    }
+    // The character after the span may begin the next display line (a TAB
+    // that does not fit): the cursor goes there, as a move onto it does.
+    cursor_down_to(at);
     show_cursor();
 }
 
