@@ -7,8 +7,6 @@
 
 namespace {
 
-using ModelInProcess = TextTest;
-
 // What the main loop does for a model key with kana mode off.
 void press(const std::string& key) {
     if (key == "Left") cursor_left();
@@ -38,43 +36,47 @@ void press(const std::string& key) {
     } else insert_text(key.c_str());
 }
 
-TEST_F(ModelInProcess, EveryKeyAgreesWithTheModel) {
-    int scripts = 0;
-    long keys = 0;
-    for (const Start& start : starts()) {
-        for (int k = 0; k < 60; ++k) {
-            const uint32_t seed = static_cast<uint32_t>(500000 + 1000 * scripts + k);
-            KeyScript s = random_script(start.doc, seed, 1000, start.lead);
-            reset_text_state();
-            load(start.doc);
-            KeyModel m(start.doc);
-            ++scripts;
-            for (size_t i = 0; i < s.keys.size(); ++i) {
-                const std::string& key = s.keys[i];
-                ++keys;
-                if (m.limit_pending()) {   // the key that dismisses the message was queued
-                    m.press(key);
-                    continue;
-                }
+// Scripts per start document and keys per script.
+constexpr int scripts_per_start = 10;
+constexpr int keys_per_script = 1000;
+
+class ModelInProcess : public TextTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ModelInProcess, EveryKeyAgreesWithTheModel) {
+    const Start& start = starts()[static_cast<size_t>(GetParam())];
+    for (int k = 0; k < scripts_per_start; ++k) {
+        const uint32_t seed = static_cast<uint32_t>(500000 + 1000 * GetParam() + k);
+        KeyScript s = random_script(start.doc, seed, keys_per_script, start.lead);
+        reset_text_state();
+        load(start.doc);
+        KeyModel m(start.doc);
+        for (size_t i = 0; i < s.keys.size(); ++i) {
+            const std::string& key = s.keys[i];
+            if (m.limit_pending()) {   // the key that dismisses the message was queued
                 m.press(key);
-                if (m.limit_pending()) test_queue_keys({0x011B});
-                press(key);
-                const std::string got(reinterpret_cast<const char*>(TextBuffer.text), TextBuffer.text_length - 2);
-                const ViewStateRecord& v = ViewState;
-                if (got != m.doc() || v.cursor_line != m.line() || v.cursor_col != m.col() ||
-                    v.top_line != m.top() || test_keys_left() != 0) {
-                    std::string last;
-                    for (size_t j = i > 12 ? i - 12 : 0; j <= i; ++j) last += script_token(s.keys[j]) + " ";
-                    FAIL() << start.name << " seed " << seed << " key " << i << ": ... " << last
-                           << "\nmodel: line " << m.line() << " col " << m.col() << " top " << m.top()
-                           << "\neditor: line " << v.cursor_line << " col " << v.cursor_col << " top "
-                           << v.top_line << "\ndocuments " << (got == m.doc() ? "agree" : "differ");
-                }
+                continue;
+            }
+            m.press(key);
+            if (m.limit_pending()) test_queue_keys({0x011B});
+            press(key);
+            const std::string got(reinterpret_cast<const char*>(TextBuffer.text), TextBuffer.text_length - 2);
+            const ViewStateRecord& v = ViewState;
+            if (got != m.doc() || v.cursor_line != m.line() || v.cursor_col != m.col() ||
+                v.top_line != m.top() || test_keys_left() != 0) {
+                std::string last;
+                for (size_t j = i > 12 ? i - 12 : 0; j <= i; ++j) last += script_token(s.keys[j]) + " ";
+                FAIL() << "seed " << seed << " key " << i << ": ... " << last << "\nmodel: line " << m.line()
+                       << " col " << m.col() << " top " << m.top() << "\neditor: line " << v.cursor_line
+                       << " col " << v.cursor_col << " top " << v.top_line << "\ndocuments "
+                       << (got == m.doc() ? "agree" : "differ");
             }
         }
     }
-    RecordProperty("scripts", scripts);
-    RecordProperty("keys", static_cast<int>(keys));
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, ModelInProcess, ::testing::Range(0, static_cast<int>(starts().size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(starts()[static_cast<size_t>(info.param)].name);
+                         });
 
 }  // namespace

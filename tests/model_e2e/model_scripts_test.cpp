@@ -21,8 +21,8 @@ std::string first_difference(const std::string& want, const std::string& got) {
 
 
 // Scripts per start document and keys per script.
-constexpr int scripts_per_start = 12;
-constexpr int keys_per_script = 400;
+constexpr int scripts_per_start = 16;
+constexpr int keys_per_script = 600;
 
 class ModelScripts : public ::testing::TestWithParam<int> {};
 
