@@ -73,6 +73,14 @@ TEST(ModelCases, RightPastAWrappingTabAfterAnEdit) {
     }
 }
 
+TEST(ModelCases, EnterAfterAFullLine) {
+    const std::string doc = std::string(26, 'a') + "b";
+    KeyScript s = expect(doc, {"End", "Enter", "c"});
+    EXPECT_EQ(s.doc, std::string(26, 'a') + "\r\ncb");
+    ScriptRun run = run_script(doc, s);
+    EXPECT_TRUE(run.ok) << testing::PrintToString(run.saved) << "\n" << run.describe;
+}
+
 TEST(ModelCases, EnterOnTheLastHeldLine) {
     KeyScript s = expect(at_the_cap("abc"), {"Ctrl+E", "x", "Enter", "Esc", "y"});
     EXPECT_EQ(s.doc, at_the_cap("abcxy"));

@@ -189,3 +189,36 @@ TEST_F(TabWrapTest, EndStaysAfterTheLastCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+using FullLineTest = TextTest;
+
+// Enter after the last character of a full line: the line end forms a
+// display line of its own, and the cursor goes past it, two lines down, so
+// that what is typed next begins the new line.
+TEST_F(FullLineTest, EnterAfterTheLastCharacterGoesPastTheLineEnd) {
+    struct Case {
+        const char* what;
+        std::string before;   // lines above the full one
+        int top;              // window top once the cursor is on the full line
+    };
+    for (const Case& c : {Case{"in the window", "", 0}, Case{"on the bottom row", repeat("L\r\n", 5), 0}}) {
+        SCOPED_TRACE(c.what);
+        reset_text_state();
+        const int full = static_cast<int>(c.before.size() / 3);
+        load(c.before + std::string(26, 'a') + "b");
+        put_cursor(c.top, full, 0);
+        line_end();
+        ASSERT_EQ(ViewState.cursor_col, 26);
+        insert_text("\r\n");
+        EXPECT_EQ(ViewState.cursor_line, full + 2);
+        EXPECT_EQ(ViewState.cursor_col, 0);
+        EXPECT_EQ(TextBuffer.text[ViewState.cursor_byte], 'b');
+        EXPECT_EQ(ViewState.cursor_line - ViewState.top_line, full + 2 > 5 ? 5 : full + 2);
+        insert_text("c");
+        EXPECT_EQ(doc(), c.before + std::string(26, 'a') + "\r\ncb");
+    }
+}
+
+}  // namespace
