@@ -83,23 +83,32 @@ void follow_absorbed_cursor(uint16_t at) {
     v.cursor_col = col;
 }
 
+// Characters from offset start up to offset target.
+int16_t chars_between(uint16_t start, uint16_t target) {
+    int16_t col = 0;
+    for (uint16_t p = start; p < target; p = static_cast<uint16_t>(p + char_bytes_at(p))) ++col;
+    return col;
+}
+
 // Puts the cursor on byte target, which lies on its line or below: on the
 // display line that holds it, the later one when target begins a line, as
 // a move onto that byte puts it.  The cursor goes down line by line,
 // scrolling the window as it leaves the bottom row: an insertion can end
 // two lines down (a line end typed after the last character of a full line
-// forms a display line of its own).
+// forms a display line of its own).  Each step down is given the column
+// the cursor ends with, so that a bar drawn on the way is drawn where the
+// last one is, or erased by the next step.
 void cursor_down_to(uint16_t target) {
     ViewStateRecord& v = ViewState;
     for (;;) {
         layout_through(static_cast<int16_t>(v.cursor_line + 1));
         if (v.cursor_line >= LineTable.line_count - 1) break;
-        if (LineTable.line_start[v.cursor_line + 1] > target) break;
+        const uint16_t next = LineTable.line_start[v.cursor_line + 1];
+        if (next > target) break;
+        v.cursor_col = chars_between(next, target);
         cursor_down();
     }
-    int16_t col = 0;
-    for (uint16_t p = LineTable.line_start[v.cursor_line]; p < target; p += char_bytes_at(p)) ++col;
-    v.cursor_col = col;
+    v.cursor_col = chars_between(LineTable.line_start[v.cursor_line], target);
 }
 
 // Where display line max_line + 1 would start: the first byte the table

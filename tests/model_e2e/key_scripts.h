@@ -115,11 +115,17 @@ inline ScriptRun run_script(const std::string& doc, const KeyScript& s) {
     out.saved = machine.exists("DOC.TXT") ? machine.read("DOC.TXT") : "(no file)";
     Screen end = Screen::load(machine.host("end.pbm"));
     out.cursor_found = end.valid && end.cursor_at(s.row, s.cell);
+    // The bar is drawn once: a second one would be a bar left behind.
     std::string bars;
-    for (int row = 0; row < KeyModel::rows; ++row)
-        for (int cell = 0; cell <= 26; ++cell)
-            if (end.cursor_at(row, cell)) bars += " row " + std::to_string(row) + " cell " + std::to_string(cell);
-    out.ok = r.status == 0 && out.saved == s.doc && out.cursor_found;
+    int drawn = 0;
+    for (int row = 0; row < KeyModel::rows; ++row) {
+        for (int cell = 0; cell <= 26; ++cell) {
+            if (!end.cursor_at(row, cell)) continue;
+            bars += " row " + std::to_string(row) + " cell " + std::to_string(cell);
+            ++drawn;
+        }
+    }
+    out.ok = r.status == 0 && out.saved == s.doc && out.cursor_found && drawn == 1;
     out.describe = "status " + std::to_string(r.status) + ", standard error: " + r.err +
                    "\nat the snap:\n" + end.text() + "cursor bars:" + bars;
     return out;

@@ -2,6 +2,8 @@
 // line that a TAB breaks.
 #include "text_fixture.h"
 
+#include "display/frame_buffer.h"
+
 namespace {
 
 using LineCapTest = TextTest;
@@ -176,6 +178,23 @@ TEST_F(TabWrapTest, BackspaceOnTheBottomRowScrollsOntoTheTab) {
     delete_chars(1);
     EXPECT_EQ(here(), (Place{6, 0, 39, 1}));
     EXPECT_EQ(TextBuffer.text[ViewState.cursor_byte], '\t');
+}
+
+// Typing before a TAB that begins the bottom row: the line above takes the
+// character, the cursor stays on the TAB, and one bar is drawn, there.
+TEST_F(TabWrapTest, TypingBeforeTheTabOnTheBottomRowDrawsOneBar) {
+    load(repeat("L\r\n", 5) + "abcdefghijklmnopqrstuvwxj\tqK");
+    for (int k = 0; k < 5; ++k) cursor_down();
+    for (int k = 0; k < 25; ++k) cursor_right();
+    ASSERT_EQ(here(), (Place{6, 0, 40, 1}));
+    insert_text("Z");
+    EXPECT_EQ(here(), (Place{6, 0, 41, 1}));
+    const Screen screen = Screen::from_frame_buffer(FrameBuffer);
+    int bars = 0;
+    for (int r = 0; r < text_rows; ++r)
+        for (int c = 0; c <= 26; ++c) bars += screen.cursor_at(r, c) ? 1 : 0;
+    EXPECT_EQ(bars, 1);
+    EXPECT_TRUE(screen.cursor_at(5, 0));
 }
 
 // End still stops after the last character of a line a TAB breaks: that is
