@@ -111,22 +111,12 @@ void cursor_down_to(uint16_t target) {
     v.cursor_col = chars_between(LineTable.line_start[v.cursor_line], target);
 }
 
-// Where display line max_line + 1 would start: the first byte the table
-// cannot show, or the text's length when the whole text is shown.  Lays the
-// rest of the table out.
-uint16_t first_unshown_byte() {
-    layout_through(max_line);
-    return LineTable.line_start[LineTable.line_count];
-}
-
-// Whether inserting the n bytes s at the cursor's byte at (already in the
-// text) needs a display line past the last one the table holds: the inserted text,
-// the cursor's place after it or text that was shown before would land past
-// it.  Only a change that moves the line starts all the way to the last line
-// can do that; it is found as the re-layout pass finds how far a change
-// reaches, without writing the table.  Such a change is taken out again
-// here to measure the old text, and put back when it is allowed.
-bool needs_line_past_cap(uint16_t at, const uint8_t* s, uint16_t n) {
+// Whether inserting n bytes at the cursor's byte at (already in the text)
+// puts the end of the inserted text, where the cursor goes, past the last
+// display line the table holds.  Only a change that moves the line starts
+// all the way to that line can; it is found as the re-layout pass finds how
+// far a change reaches, without writing the table.
+bool needs_line_past_cap(uint16_t at, uint16_t n) {
     const LineTableRecord& t = LineTable;
     // From the line above the cursor's: when it ended at a TAB that did not
     // fit, it can take some of the inserted text.
@@ -138,19 +128,9 @@ bool needs_line_past_cap(uint16_t at, const uint8_t* s, uint16_t n) {
         p = layout_line(p).next;
         ++i;
     }
-    const uint16_t unshown_after = p;
-    if (unshown_after >= TextBuffer.text_length) return false;
-    // The cursor goes to at + n, which must stand on a held line.
-    if (static_cast<uint32_t>(at) + n >= unshown_after) return true;
-    uint8_t* text = TextBuffer.text;
-    memmove(text + at, text + at + n, TextBuffer.text_length - at - n);
-    TextBuffer.text_length = static_cast<uint16_t>(TextBuffer.text_length - n);
-    const uint16_t unshown_before = first_unshown_byte();
-    memmove(text + at + n, text + at, TextBuffer.text_length - at);
-    memcpy(text + at, s, n);
-    TextBuffer.text_length = static_cast<uint16_t>(TextBuffer.text_length + n);
-    // Every byte shown before moves on by n at most.
-    return static_cast<uint32_t>(unshown_after) < static_cast<uint32_t>(unshown_before) + n;
+    // p is where the text past the last held line starts.  The cursor cannot
+    // stand there either: it would have to go down a line that is not held.
+    return static_cast<uint32_t>(at) + n >= p;
 }
 }  // namespace
 
@@ -187,9 +167,10 @@ void insert_bytes(const uint8_t* s, size_t n) {
     memmove(b.text + at + n, b.text + at, b.text_length - at);
     memcpy(b.text + at, s, n);
     b.text_length = static_cast<uint16_t>(b.text_length + n);
-    // The table holds lines 0 to max_line: a document that would need more
-    // is as full as one at the byte limit.
-    if (needs_line_past_cap(at, s, static_cast<uint16_t>(n))) {
+    // The table holds lines 0 to max_line: text typed past the last of them
+    // could not be shown, nor the cursor put after it.  Text that was
+    // already there may be pushed past it, and is kept, unshown.
+    if (needs_line_past_cap(at, static_cast<uint16_t>(n))) {
         memmove(b.text + at, b.text + at + n, b.text_length - at - n);
         b.text_length = static_cast<uint16_t>(b.text_length - n);
         limit_message();

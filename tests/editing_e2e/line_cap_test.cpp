@@ -36,13 +36,17 @@ TEST(LineCap, EnterOnTheLastLineShowsTheLimitAndMovesNothing) {
     EXPECT_EQ(s.snap("after").row(6), "");
 }
 
-TEST(LineCap, EnterHigherUpWouldPushTheLastLineOut) {
+// Enter higher up pushes abc past the last held line: it is kept, unshown,
+// and saved; Ctrl+E stops on the line before it.
+TEST(LineCap, EnterHigherUpPushesTheLastLineOutOfReach) {
     const std::string doc = numbered_lines(1024) + "abc";
     Session s;
-    s.run(doc, "F10 Down Enter snap:limit Esc \"z\" F2 \"y\" F3");
+    s.run(doc, "F10 Down Enter \"z\" Ctrl+E snap:end F2 \"y\" F3");
     EXPECT_EQ(s.result.status, 0) << s.result.err;
-    EXPECT_EQ(s.snap("limit").row(6), limit_row);
-    EXPECT_EQ(s.saved, "L0000\r\nzL0001\r\n" + numbered_lines(1024).substr(14) + "abc");
+    EXPECT_EQ(s.saved, "L0000\r\n\r\nzL0001\r\n" + numbered_lines(1024).substr(14) + "abc");
+    EXPECT_EQ(s.snap("end").row(5), wide("L1023") + line_end_mark) << s.snap("end").text();
+    EXPECT_TRUE(s.snap("end").cursor_at(5, 5));
+    EXPECT_NE(s.snap("end").row(6), limit_row);
 }
 
 // Right past a TAB that does not fit in cell 24: the same after a plain move

@@ -218,8 +218,9 @@ private:
         const size_t unshown_after = layout(next, nullptr);
         bool refused = next.size() - 2 > byte_limit;
         if (!refused && unshown_after < next.size()) {
-            // Nothing the window could show may land past the last held line.
-            refused = at + s.size() >= unshown_after || unshown_after < unshown_start_ + s.size();
+            // The typed text, and the cursor after it, must stay on a held
+            // line; text after it may be pushed past the last one.
+            refused = at + s.size() >= unshown_after;
         }
         if (refused) {
             limit_pending_ = true;

@@ -56,7 +56,7 @@ TEST_F(LineCapTest, EnterOnTheLastHeldLineIsRefused) {
     EXPECT_EQ(here(), (Place{1024, 5, 3077, 1019}));
 }
 
-TEST_F(LineCapTest, WhatWouldPushALineOutOfReachIsRefused) {
+TEST_F(LineCapTest, WhatWouldLandPastTheLastHeldLineIsRefused) {
     struct Case {
         const char* what;
         std::string doc;
@@ -65,11 +65,11 @@ TEST_F(LineCapTest, WhatWouldPushALineOutOfReachIsRefused) {
     };
     const std::vector<Case> cases = {
         {"a character that wraps the last line", at_the_cap(std::string(25, 'a')), 1024, 25, "b"},
-        {"Enter high up pushes the last line out", at_the_cap("abc"), 5, 1, "\r\n"},
-        {"a long string high up", at_the_cap("abc"), 3, 0, "0123456789012345678901234567"},
         {"text before a TAB the last line cannot hold",
          at_the_cap(std::string(24, 'a') + "\tb"), 1024, 24, "z"},
-        {"Enter high up in a document already past the cap", repeat("x\r\n", 1100), 5, 0, "\r\n"},
+        {"Enter on the last held line of a document past the cap", repeat("x\r\n", 1100), 1024, 1,
+         "\r\n"},
+        {"a character after a full last held line", at_the_cap(std::string(26, 'a') + "b"), 1024, 26, "z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,7 +82,7 @@ TEST_F(LineCapTest, WhatWouldPushALineOutOfReachIsRefused) {
     }
 }
 
-TEST_F(LineCapTest, WhatKeepsEveryShownLineIsTaken) {
+TEST_F(LineCapTest, WhatStaysOnAHeldLineIsTaken) {
     struct Case {
         const char* what;
         std::string doc;
@@ -110,6 +110,28 @@ TEST_F(LineCapTest, WhatKeepsEveryShownLineIsTaken) {
     }
 }
 
+// Text after the insertion may be pushed past the last held line: it stays
+// in the document, unshown, and comes back into reach when lines go.
+TEST_F(LineCapTest, EnterHigherUpPushesTheLastLineOutOfReach) {
+    load(at_the_cap("abc"));
+    put_cursor(0, 5, 1);
+    insert_text("\r\n");
+    EXPECT_EQ(doc(), repeat("L\r\n", 5) + "L\r\n\r\n" + repeat("L\r\n", 1018) + "abc");
+    EXPECT_EQ(here(), (Place{6, 0, 18, 1}));
+    text_end();
+    EXPECT_EQ(ViewState.cursor_line, max_line);
+    EXPECT_EQ(TextBuffer.text[ViewState.cursor_byte], '\r');
+    EXPECT_EQ(ViewState.cursor_byte, TextBuffer.text_length - 7);   // on the line before abc
+    expect_refused("\r\n");
+    text_start();
+    put_cursor(0, 6, 0);
+    step_left();
+    delete_chars(1);
+    text_end();
+    EXPECT_EQ(ViewState.cursor_byte, TextBuffer.text_length - 2);   // abc is back in reach
+    EXPECT_EQ(doc(), at_the_cap("abc"));
+}
+
 TEST_F(LineCapTest, BelowTheCapEnterStillMakesALine) {
     load(repeat("L\r\n", max_line - 1) + "abc");   // 1024 lines: one to spare
     text_end();
@@ -123,6 +145,7 @@ TEST_F(LineCapTest, PasteAtTheCapIsRefused) {
     load(at_the_cap("abc"));
     clip_line(1);   // copies "L\r\n"
     ASSERT_EQ(LineClipboard.clip_length, 3);
+    text_end();   // pasted at the start of the last held line, it would push the cursor past it
     test_queue_keys({enter_key});
     paste_line();
     EXPECT_EQ(test_keys_left(), 0u);
