@@ -31,9 +31,6 @@ public:
     int cell() const { return locate().x / 9; }
     int byte() const { return locate().byte; }
     int line_count() const { return static_cast<int>(lines_.size()); }
-    bool modified() const { return modified_; }
-    // Bytes of the text after the last display line the table holds.
-    size_t unshown() const { return text_.size() - unshown_start_; }
 
     // A key of the main loop with kana mode off; returns false for a key the
     // model does not know.  After a key that shows the limit message, the
@@ -126,7 +123,7 @@ private:
     }
     void relayout() {
         lines_.clear();
-        unshown_start_ = layout(text_, &lines_);
+        layout(text_, &lines_);
     }
 
     // The cursor's byte and x on its line; the column as the editor clamps it.
@@ -229,7 +226,6 @@ private:
         }
         top_follows_column_zero();
         text_ = next;
-        modified_ = true;
         relayout();
         place_at(at + s.size());
     }
@@ -237,7 +233,6 @@ private:
     void erase(size_t at, size_t n) {
         top_follows_column_zero();
         text_.erase(at, n);
-        modified_ = true;
         relayout();
         place_at(at);
     }
@@ -264,7 +259,6 @@ private:
         clip_ = text_.substr(a, b - a);
         if (copy_only || clip_.empty()) return;
         text_.erase(a, b - a);
-        modified_ = true;
         relayout();
         place_at(a);
     }
@@ -277,10 +271,8 @@ private:
 
     std::string text_;   // the document and its closing CR LF
     std::vector<Line> lines_;
-    size_t unshown_start_ = 0;
     int line_ = 0, col_ = 0, top_ = 0;
     std::string clip_;
-    bool modified_ = false;
     bool limit_pending_ = false;
     int refusals_ = 0;
 };
