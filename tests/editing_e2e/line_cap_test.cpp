@@ -64,20 +64,23 @@ TEST(TabWrap, RightPastTheTabAfterAnEdit) {
     }
 }
 
-// Enter after the last character of a full line on row 4: the line end takes
-// a row of its own and the cursor goes below it, two rows down, scrolling.
+// Enter after the last character of a full line on row 4 or 5: the line end
+// takes a row of its own and the cursor goes below it, two lines down,
+// scrolling one row or two.
 TEST(FullLine, EnterAtTheEndOfAFullLineGoesPastTheLineEnd) {
     const std::string doc = repeat("L\r\n", 5) + std::string(26, 'a') + "b";
-    Session s;
-    s.run(doc, "F10 Ctrl+E Up End Enter snap:after \"c\" F2 \"y\" F3");
-    EXPECT_EQ(s.result.status, 0) << s.result.err;
-    EXPECT_EQ(s.saved, repeat("L\r\n", 5) + std::string(26, 'a') + "\r\ncb");
-    auto rows = s.rows("after", 6);
-    const std::string l = wide("L") + line_end_mark;
-    EXPECT_EQ(rows, (std::vector<std::string>{l, l, l, wide(std::string(26, 'a')), line_end_mark,
-                                              wide("b") + line_end_mark}))
-        << s.snap("after").text();
-    EXPECT_TRUE(s.snap("after").cursor_at(5, 0));
+    for (const std::string& to_the_line : {std::string("Ctrl+E Up"), repeat("Down ", 5)}) {
+        SCOPED_TRACE(to_the_line);
+        Session s;
+        s.run(doc, "F10 " + to_the_line + " End Enter snap:after \"c\" F2 \"y\" F3");
+        EXPECT_EQ(s.result.status, 0) << s.result.err;
+        EXPECT_EQ(s.saved, repeat("L\r\n", 5) + std::string(26, 'a') + "\r\ncb");
+        const std::string l = wide("L") + line_end_mark;
+        EXPECT_EQ(s.rows("after", 6), (std::vector<std::string>{l, l, l, wide(std::string(26, 'a')),
+                                                                 line_end_mark, wide("b") + line_end_mark}))
+            << s.snap("after").text();
+        EXPECT_TRUE(s.snap("after").cursor_at(5, 0));
+    }
 }
 
 }  // namespace
