@@ -156,6 +156,20 @@ class PhoneTest(unittest.TestCase):
         # status row is blank after the save.
         self.assertEqual(region['rows'], ['漢字日本¶', '¶', '', '', '', '', ''])
 
+    def test_a_key_of_the_bar_comes_after_what_is_being_composed(self):
+        # A phone's keyboard may hold romaji as a composition until the word
+        # ends: the key bar's Space must convert them, not come first.
+        keys = Keys().text('kanji').press('Space')
+        native = self.native.run('MEMO.TXT', keys)
+        b = self.browser
+        b.open_document('MEMO.TXT')
+        b.tap('#lcd')
+        b.driver.execute_cdp_cmd('Input.imeSetComposition', {'text': 'kanji', 'selectionStart': 5, 'selectionEnd': 5})
+        self.tap_key('Space')
+        self.assertCanvasShows(native['pixels'], 'the composition typed before Space')
+        self.assertEqual(b.js("return document.getElementById('keys-in').value"), '')
+        self.assertEqual(b.js('return document.activeElement.id'), 'keys-in')
+
     def test_a_character_without_shift_jis_is_left_out_and_said(self):
         b = self.browser
         b.open_document('MEMO.TXT')

@@ -93,9 +93,27 @@ page.canvas.addEventListener('mousedown', (e) => {
 softKeys.bar.addEventListener('pointerdown', (e) => {
   if (e.target.closest('button')) e.preventDefault();
 });
+// A key of the bar comes after what the phone's keyboard is still
+// composing (a word of romaji, say): leaving the field makes the input
+// method commit it, and compositionend types it first.
+function finishComposition() {
+  if (!softKeys.composing) return;
+  softKeys.field.blur();
+  if (softKeys.composing) {
+    // No compositionend came: what the field holds is the composition.
+    softKeys.composing = false;
+    const text = softKeys.field.value;
+    clearField();
+    typeCommitted(text);
+  }
+  focusKeys();
+}
+
 softKeys.bar.addEventListener('click', (e) => {
   const button = e.target.closest('button[data-key]');
-  if (button && Module.mibr) Module.mibr.pressKey(button.dataset.key);
+  if (!button || !Module.mibr) return;
+  finishComposition();
+  Module.mibr.pressKey(button.dataset.key);
 });
 
 function showKeyBar(shown) {
