@@ -70,15 +70,19 @@ static char own_name[arg_name_size];
 
 // The new content goes to a temporary file that replaces the old one only
 // once it is whole on the disk, so a failed save leaves the previous file
-// as it was.  A read-only file or a directory refuses the save.
+// as it was.  A read-only file or a directory refuses the save, and so
+// does a file that someone else changed since it was loaded or saved.
 int save_document() {
     const char* name = DocumentNames.save_name;
     const bool to_backup = strcmp(name, backup_name) == 0 && own_name[0] != '\0';
     uint16_t attributes = 0;
     bool refused = dos_get_attributes(name, &attributes) == 0 &&
                    (attributes & (dos_attr_read_only | dos_attr_directory)) != 0;
-    if (!refused && dos_replace_file(name, TextBuffer.text, TextBuffer.text_length - 2u,
-                                     to_backup ? own_name : nullptr) == 0) {
+    // The document's own file is replaced only while it is still the one
+    // loaded or last saved; the backup is a copy and may be overwritten.
+    const uint16_t length = TextBuffer.text_length - 2u;
+    if (!refused && (to_backup ? dos_replace_file(name, TextBuffer.text, length, own_name)
+                               : dos_save_file(name, TextBuffer.text, length)) == 0) {
         EditorFlags.modified = 0;
         return 0;
     }

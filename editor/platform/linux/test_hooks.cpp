@@ -19,6 +19,7 @@ void test_reset_platform() {
     video_reset();
     lcd_reset();
     memory_reset();
+    files_reset();
     keyboard_reset_missing_reads();
 }
 
