@@ -72,7 +72,7 @@ FILE* dos_open(const char* path, const char* mode) {
         refusal = errno;
     FILE* f = refusal ? nullptr : fdopen(fd, mode);
     // A later save replaces only this file, as it is now.
-    if (f && (flags & O_ACCMODE) == O_RDONLY) remember_file(host, st);
+    if (f && (flags & O_ACCMODE) == O_RDONLY) remember_file(path, st);
     if (!f) {
         if (!refusal) refusal = errno;
         close(fd);

@@ -7,6 +7,16 @@
 
 namespace {
 
+// DOS names are the same in either case, and with either slash.
+std::string key_of(const char* dos_path) {
+    std::string key = dos_path ? dos_path : "";
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c == '/') c = '\\';
+    }
+    return key;
+}
+
 std::map<std::string, struct stat>& seen() {
     static std::map<std::string, struct stat> files;
     return files;
@@ -14,10 +24,10 @@ std::map<std::string, struct stat>& seen() {
 
 }  // namespace
 
-void remember_file(const std::string& host_path, const struct stat& st) { seen()[host_path] = st; }
+void remember_file(const char* dos_path, const struct stat& st) { seen()[key_of(dos_path)] = st; }
 
-bool remembered_file(const std::string& host_path, struct stat* st) {
-    auto it = seen().find(host_path);
+bool remembered_file(const char* dos_path, struct stat* st) {
+    auto it = seen().find(key_of(dos_path));
     if (it == seen().end()) return false;
     if (st) *st = it->second;
     return true;

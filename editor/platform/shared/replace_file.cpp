@@ -113,7 +113,7 @@ int replace_file(const char* path, const void* data, size_t count, const char* l
     if (target.empty()) return -1;
     mode_t limit = like ? permission_limit(like) : 07777;
     struct stat seen;
-    const bool was_seen = remembered_file(named, &seen);
+    const bool was_seen = remembered_file(path, &seen);
     struct stat now;
 
     struct stat st;
@@ -124,7 +124,7 @@ int replace_file(const char* path, const void* data, size_t count, const char* l
         remove_leftovers(target, nullptr);
         mode_t mode = like ? limit : new_file_mode();
         if (replace_by_rename(target, nullptr, mode, data, count, &now) != 0) return -1;
-        remember_file(named, now);
+        remember_file(path, now);
         return 0;
     }
     if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return -1;
@@ -142,7 +142,7 @@ int replace_file(const char* path, const void* data, size_t count, const char* l
     int r = 1;
     if (st.st_nlink == 1) r = replace_by_rename(target, &st, mode, data, count, &now);
     if (r == 1) r = rewrite_in_place(target, st, mode, data, count, &now);
-    if (r == 0) remember_file(named, now);
+    if (r == 0) remember_file(path, now);
     close(lock);
     return r;
 }

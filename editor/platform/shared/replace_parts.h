@@ -80,11 +80,13 @@ bool lock_free(int fd);
 void remove_leftovers(const std::string& target, const struct stat* file);
 
 // ---- what the program saw of its files ------------------------------------
-// The device, inode, size and modification time of the file that host_path
-// (a path before its links are followed) named when the program last read
-// or wrote it; set by dos_open and the replacing functions.
-void remember_file(const std::string& host_path, const struct stat& st);
-// Whether the program has seen a file at host_path; *st gets it.
-bool remembered_file(const std::string& host_path, struct stat* st);
+// The device, inode, size and modification time of the file that the DOS
+// path named when the program last read or wrote it; set by dos_open and
+// the replacing functions.  Kept by the name as DOS sees it, so that a
+// file gone since, or one of another case in its place, still counts as
+// changed.
+void remember_file(const char* dos_path, const struct stat& st);
+// Whether the program has seen a file at dos_path; *st gets it.
+bool remembered_file(const char* dos_path, struct stat* st);
 // Whether two states are of the same file with the same size and time.
 bool same_file_unchanged(const struct stat& a, const struct stat& b);
