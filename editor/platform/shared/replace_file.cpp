@@ -55,11 +55,11 @@ mode_t permission_limit(const char* like) {
     return new_file_mode();
 }
 
-// Puts temp in target's place: over the file when there is one (exists),
-// and otherwise only while the name is still free, so that a file made
-// there meanwhile by someone else is not replaced unseen.
-bool move_into_place(const std::string& temp, const std::string& target, bool exists) {
-    if (exists) return rename(temp.c_str(), target.c_str()) == 0;
+// Puts temp in target's place: over whatever is there when `over`, and
+// otherwise only while the name is still free, so that a file made there
+// meanwhile by someone else is not replaced unseen.
+bool move_into_place(const std::string& temp, const std::string& target, bool over) {
+    if (over) return rename(temp.c_str(), target.c_str()) == 0;
     if (link(temp.c_str(), target.c_str()) == 0) {
         unlink(temp.c_str());
         return true;
@@ -71,10 +71,11 @@ bool move_into_place(const std::string& temp, const std::string& target, bool ex
 }
 
 // Writes the content to a temporary file and moves it to target, with the
-// owner, group and mode given (old null: there is no file yet).  1 when
-// the temporary file cannot be given that owner, group or mode (nothing
-// was changed then).  *now gets the new file's state.
-int replace_by_rename(const std::string& target, const struct stat* old, mode_t mode,
+// owner, group and mode given (old null: there was no file; over: a file
+// made there since may be replaced).  1 when the temporary file cannot be
+// given that owner, group or mode (nothing was changed then).  *now gets
+// the new file's state.
+int replace_by_rename(const std::string& target, const struct stat* old, bool over, mode_t mode,
                       const void* data, size_t count, struct stat* now) {
     std::string temp;
     int fd = make_temporary(target, "new", temp);
@@ -94,7 +95,7 @@ int replace_by_rename(const std::string& target, const struct stat* old, mode_t 
         return 1;
     }
     bool ok = write_at(fd, data, count, 0) && fsync(fd) == 0 && fstat(fd, now) == 0;
-    ok = ok && move_into_place(temp, target, old != nullptr);
+    ok = ok && move_into_place(temp, target, over);
     if (!ok) unlink(temp.c_str());
     ok = close(fd) == 0 && ok;
     if (!ok) return -1;
@@ -123,7 +124,8 @@ int replace_file(const char* path, const void* data, size_t count, const char* l
         if (unseen == Unseen::refused && was_seen) return -1;
         remove_leftovers(target, nullptr);
         mode_t mode = like ? limit : new_file_mode();
-        if (replace_by_rename(target, nullptr, mode, data, count, &now) != 0) return -1;
+        if (replace_by_rename(target, nullptr, unseen == Unseen::allowed, mode, data, count, &now) != 0)
+            return -1;
         remember_file(path, now);
         return 0;
     }
@@ -140,7 +142,7 @@ int replace_file(const char* path, const void* data, size_t count, const char* l
     remove_leftovers(target, &st);
     mode_t mode = st.st_mode & 07777 & limit;
     int r = 1;
-    if (st.st_nlink == 1) r = replace_by_rename(target, &st, mode, data, count, &now);
+    if (st.st_nlink == 1) r = replace_by_rename(target, &st, true, mode, data, count, &now);
     if (r == 1) r = rewrite_in_place(target, st, mode, data, count, &now);
     if (r == 0) remember_file(path, now);
     close(lock);
