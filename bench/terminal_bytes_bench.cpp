@@ -21,7 +21,7 @@
 #include "display/font.h"
 #include "display/frame_buffer.h"
 #include "platform/linux/frontend.h"
-#include "platform/linux/terminal_screen.h"
+#include "platform/linux/terminal/terminal_screen.h"
 #include "text/cursor.h"
 #include "text/editing.h"
 #include "text/text_buffer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/terminal_keys.h"
+#include "platform/linux/terminal/terminal_keys.h"
 #include "frontends/us_keyboard.h"
 
 #if MIBR_HAVE_TERMKEY

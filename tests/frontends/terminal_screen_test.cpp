@@ -7,7 +7,7 @@
 #include <random>
 
 #include "frontends/quadrant_text.h"
-#include "platform/linux/terminal_screen.h"
+#include "platform/linux/terminal/terminal_screen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/window_keys.h"
+#include "platform/linux/window/window_keys.h"
 #include "frontends/us_keyboard.h"
 
 TEST(WindowScale, KeepsWholeFactorsFollowingTheDraggedSide) {

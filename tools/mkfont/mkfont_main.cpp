@@ -7,7 +7,7 @@
 
 #include "../common/jis_x0208.h"
 #include "glyph_source.h"
-#include "jis_unicode.h"
+#include "../common/jis_unicode.h"
 #include "write_whole.h"
 
 namespace {

@@ -1,14 +1,28 @@
 # The editor for a web page (Emscripten): the core over the shared platform
 # and the browser host, written with its page into site/ of the build.
-# MIBR_NATIVE_TOOLS names a folder holding natively built mkfont and mkdict,
-# which write the default font and dictionary into site/data/.
-set(MIBR_NATIVE_TOOLS "" CACHE PATH "Folder of the native mkfont and mkdict")
+# MIBR_NATIVE_TOOLS names a folder holding natively built mkcodepage (the
+# CP932 table, see ../../CMakeLists.txt), mkfont, mkdict and mkjistable,
+# which write the default font and dictionary into site/data/ and the
+# font's Unicode table that reads the LCD back as text.
+set(MIBR_NATIVE_TOOLS "" CACHE PATH "Folder of the native mkcodepage, mkfont, mkdict and mkjistable")
 set(browser_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/browser)
 set(site ${CMAKE_BINARY_DIR}/site)
 
 file(GLOB platform_sources CONFIGURE_DEPENDS platform/shared/*.cpp platform/browser/*.cpp)
 list(REMOVE_ITEM platform_sources ${browser_dir}/main.cpp)
-add_library(mibr_platform STATIC ${platform_sources})
+if(MIBR_NATIVE_TOOLS)
+  set(jis_glyph_chars ${PROJECT_BINARY_DIR}/generated/jis_glyph_chars.cpp)
+  add_custom_command(OUTPUT ${jis_glyph_chars}
+    COMMAND ${MIBR_NATIVE_TOOLS}/mkjistable ${jis_glyph_chars}
+    DEPENDS ${MIBR_NATIVE_TOOLS}/mkjistable
+    COMMENT "Writing the font's Unicode table with the native mkjistable")
+  list(APPEND platform_sources ${jis_glyph_chars})
+else()
+  # Without the native tools the LCD cannot be read back as text: nothing
+  # of the page uses it yet, so only that part is left out.
+  list(REMOVE_ITEM platform_sources ${CMAKE_CURRENT_SOURCE_DIR}/platform/shared/lcd_text.cpp)
+endif()
+add_library(mibr_platform STATIC ${platform_sources} ${cp932_table})
 target_include_directories(mibr_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(mibr_core PUBLIC mibr_platform)
 

@@ -1,5 +1,5 @@
 // Quadrant blocks, the frame, and the cell-by-cell update.
-#include "platform/linux/terminal_screen.h"
+#include "platform/linux/terminal/terminal_screen.h"
 
 #include <cstdio>
 #include <vector>

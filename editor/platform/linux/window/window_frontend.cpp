@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/sdl_library.h"
-#include "platform/linux/window_keys.h"
+#include "platform/linux/window/sdl_library.h"
+#include "platform/linux/window/window_keys.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // libtermkey's keys to PC keys.
-#include "platform/linux/terminal_keys.h"
+#include "platform/linux/terminal/terminal_keys.h"
 
 #if MIBR_HAVE_TERMKEY
 

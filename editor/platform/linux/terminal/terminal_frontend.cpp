@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/terminal_keys.h"
-#include "platform/linux/terminal_screen.h"
+#include "platform/linux/terminal/terminal_keys.h"
+#include "platform/linux/terminal/terminal_screen.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <iconv.h>
 
-#include "../common/jis_x0208.h"
+#include "jis_x0208.h"
 
 namespace {
 

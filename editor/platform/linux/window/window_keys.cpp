@@ -1,5 +1,5 @@
 // SDL events to PC keys, and the window's scale factors.
-#include "platform/linux/window_keys.h"
+#include "platform/linux/window/window_keys.h"
 
 #include <cstdlib>
 

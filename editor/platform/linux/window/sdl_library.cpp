@@ -1,5 +1,5 @@
 // Looking SDL2's functions up at run time.
-#include "platform/linux/sdl_library.h"
+#include "platform/linux/window/sdl_library.h"
 
 #if MIBR_HAVE_SDL2
 
