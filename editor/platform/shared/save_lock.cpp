@@ -41,7 +41,10 @@ int lock_file(const std::string& target, struct stat& st) {
     int fd = open_for_lock(target);
     if (fd < 0) return -1;
     for (int waited = 0; !lock_free(fd); waited += step_milliseconds) {
-        if ((errno != EWOULDBLOCK && errno != EAGAIN) || waited >= wait_milliseconds) {
+        // A file system without locks (ENOLCK, EOPNOTSUPP): the save goes
+        // on unlocked, guarded by its look at the file only.
+        if (errno != EWOULDBLOCK && errno != EAGAIN) break;
+        if (waited >= wait_milliseconds) {
             close(fd);
             return -1;
         }
