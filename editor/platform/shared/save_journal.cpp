@@ -42,7 +42,8 @@ std::string naming_lines(const std::string& target, const struct stat& file) {
            std::to_string(static_cast<unsigned long long>(file.st_ino)) + "\n";
 }
 
-bool read_whole(const std::string& path, std::string& bytes, int& error) {
+// Reads path, at most limit bytes of it.
+bool read_file(const std::string& path, std::string& bytes, int& error, size_t limit) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = errno;
@@ -60,6 +61,7 @@ bool read_whole(const std::string& path, std::string& bytes, int& error) {
         }
         if (n == 0) break;
         bytes.append(buf, static_cast<size_t>(n));
+        if (bytes.size() >= limit) break;
     }
     close(fd);
     return true;
@@ -77,12 +79,14 @@ JournalKind read_journal(const std::string& journal, const std::string& target, 
                          std::string& content, int& error) {
     std::string bytes;
     error = 0;
-    if (!read_whole(journal, bytes, error)) return JournalKind::foreign;
+    // The head first: a stranger's file, however large, is not read whole.
+    if (!read_file(journal, bytes, error, 4096)) return JournalKind::foreign;
     if (bytes.empty()) return JournalKind::torn;
     // The name line alone tells a journal of this name; the inode line
     // whether it is of the file the name leads to now.
     std::string named = std::string(magic) + "file " + name_of(target) + "\n";
     if (bytes.compare(0, named.size(), named) != 0) return JournalKind::foreign;
+    if (!read_file(journal, bytes, error, static_cast<size_t>(-1))) return JournalKind::foreign;
     std::string lines = naming_lines(target, file);
     if (bytes.compare(0, lines.size(), lines) != 0) {
         if (bytes.compare(named.size(), 6, "inode ") == 0 && bytes.find('\n', named.size()) != std::string::npos)
