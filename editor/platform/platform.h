@@ -62,8 +62,8 @@ int dos_save_file(const char* path, const void* data, size_t count);
 // back from the copy of its old content, with a line on standard error
 // that says so, and what unfinished saves left beside it is removed.  -1,
 // after a message on standard error, when the document must not be opened:
-// its symbolic links go round or are too many, or a cut-off rewrite cannot
-// be put back.  0 otherwise.
+// its symbolic links go round, are too many or cannot be followed, or a
+// cut-off rewrite cannot be put back.  0 otherwise.
 int dos_prepare_document(const char* path);
 
 // ---- The document's bytes ----------------------------------------------------

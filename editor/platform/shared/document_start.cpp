@@ -91,6 +91,10 @@ int dos_prepare_document(const char* path) {
     struct stat st;
     if (lstat(named.c_str(), &st) != 0) return errno == ELOOP ? refuse_links(path) : 0;
     std::string target = follow_links(named);
+    if (target.empty() && errno != ELOOP) {
+        std::fprintf(stderr, "mibr: %s: its symbolic link cannot be followed (%s)\n", path, std::strerror(errno));
+        return -1;
+    }
     if (target.empty()) return refuse_links(path);
     if (stat(target.c_str(), &st) != 0) return errno == ELOOP ? refuse_links(path) : 0;
     if (!S_ISREG(st.st_mode)) return 0;
@@ -98,8 +102,8 @@ int dos_prepare_document(const char* path) {
     // Under the file's lock, as a save: one that runs now is not disturbed.
     int lock = lock_file(target, st);
     if (lock < 0) {
-        // A file this user cannot lock, nor so read nor write: the load
-        // says what it cannot do.
+        // A file this user may neither read nor write, or held by a save
+        // that does not end: the load says what it cannot do.
         remove_leftovers(target, nullptr);
         return 0;
     }
