@@ -29,6 +29,7 @@ const DispatchCase dispatch_cases[] = {
     {"F10 { key:00:E0 key:00:40 } { key:00:81 key:00:FC }", "\xE0\x40\x81\xFC"},
     {"F10 { key:00:82 key:00:3F } { key:00:82 key:1E:61 }", "?a"},       // no trail byte: lone
     {"F10 { key:00:82 key:00:FD }", "\xFD"},
+    {"F10 { key:00:82 key:00:7F }", "\x7F"},
     {"F10 key:0E:7F key:00:80 key:00:A0 key:00:DF key:00:FD key:00:FF", "\x7F\x80\xA0\xDF\xFD\xFF"},
     {"F10 \"~!\" ", "~!"},
     {"BS", nullptr},                                   // column 0 of line 0
