@@ -45,12 +45,12 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 // after the editor, the editor's exit status and its process number, and
 // says "finished" when the editor has ended.  env is put before the
 // editor's own variables (MIBR_FRONTEND=terminal unless env says
-// otherwise).
+// otherwise).  These tests read the quadrant picture (MIBR_TERMINAL=lcd).
 std::string pane_command(const Machine& m, const std::string& args,
                          const std::string& env = "MIBR_FRONTEND=terminal") {
     std::string vars = env + " MIBR_ROOT=" + shell_quoted(m.root()) + " MIBR_TRACE=" +
                        shell_quoted(m.host("terminal.trace")) + " LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0";
-    std::string run = "echo $$ > editor.pid; exec env -u MIBR_FRONTEND -u DISPLAY -u WAYLAND_DISPLAY " + vars +
+    std::string run = "echo $$ > editor.pid; exec env -u MIBR_FRONTEND -u DISPLAY -u WAYLAND_DISPLAY MIBR_TERMINAL=lcd " + vars +
                       " " + shell_quoted(MIBR_BINARY) + " " + args;
     return "cd " + shell_quoted(m.cwd()) + " && stty -g > modes.before; echo the shell was here; sh -c " +
            shell_quoted(run) + "; echo $? > editor.status; stty -g > modes.after; echo finished; exec sleep 600";
