@@ -8,16 +8,35 @@
 
 namespace {
 
+// Without the padding ("$<5>") that old terminals' entries ask for: the
+// terminals that show the editor need none, and it is no part of the
+// sequence itself.
+std::string unpadded(const char* s) {
+    std::string out;
+    for (const char* p = s; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = p + 2;
+            while (*end && *end != '>') ++end;
+            if (*end == '>') {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
 std::string cap(const char* name) {
     char* s = tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<char*>(-1)) return std::string();
-    return s;
+    return unpadded(s);
 }
 
 std::string filled(const std::string& format, int a, int b = 0) {
     if (format.empty()) return std::string();
     const char* s = tiparm(format.c_str(), a, b);
-    return s ? std::string(s) : std::string();
+    return s ? unpadded(s) : std::string();
 }
 
 }  // namespace
