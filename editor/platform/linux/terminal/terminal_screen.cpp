@@ -37,10 +37,10 @@ std::string TerminalPainter::full(int cols, int rows, const uint8_t* lcd) {
     cursor_known_ = false;
     fits_ = cols >= terminal_frame_cols && rows >= terminal_frame_rows;
     if (!fits_) {
-        char buf[160];
+        char buf[240];
         std::snprintf(buf, sizeof buf,
                       "mibr needs a terminal of at least %d x %d characters; this one is %d x %d.\r\n"
-                      "Please make it larger.",
+                      "Make it larger to see the document; to leave, make it larger, then press F3.",
                       terminal_frame_cols, terminal_frame_rows, cols, rows);
         return out + buf;
     }
