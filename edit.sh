@@ -5,9 +5,9 @@
 # document.
 #   ./edit.sh [--window | --terminal] DOCUMENT
 # DOCUMENT is a Linux path (~/notes/memo.txt, ../MEMO.TXT) whose last part
-# is an 8.3 name, or a DOS path ('c:\docs\memo.txt').  Without an option
-# mibr picks its front end itself (MIBR_FRONTEND, if set, is passed on as
-# it is).
+# is an 8.3 name, or a DOS path ('c:\docs\memo.txt'), as for an installed
+# mibr, which opens it itself.  Without an option mibr picks its front end
+# itself (MIBR_FRONTEND, if set, is passed on as it is).
 set -euo pipefail
 
 repo="$(cd "$(dirname "$0")" && pwd)"
@@ -20,9 +20,6 @@ if [ $# -ne 1 ]; then
   echo "usage: ./edit.sh [--window | --terminal] DOCUMENT" >&2
   exit 2
 fi
-# A document mibr cannot open is told before anything is built.
-bash "$repo/scripts/open-document.sh" --check "$1"
-
 bash "$repo/scripts/install-deps.sh" run
 # A build of its own, without tests: ./test.sh keeps build/.
 build="${MIBR_BUILD_DIR:-$repo/build-run}"
@@ -30,4 +27,6 @@ echo "Building mibr in $build ..."
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIBR_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target mibr mkfont mkdict >/dev/null
 bash "$repo/scripts/prepare-resources.sh" "$build"
-exec bash "$repo/scripts/open-document.sh" "$build/editor/mibr" "$1"
+# mibr itself opens a Linux path from the document's folder, and tells a
+# name it cannot take.
+exec "$build/editor/mibr" "$1"

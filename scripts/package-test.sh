@@ -123,6 +123,8 @@ as_user() {
 
 [ "$(as_user /usr/bin/mibr --version)" = "mibr $cmake_version" ] || fail "mibr --version does not say mibr $cmake_version"
 as_user /usr/bin/mibr --help | grep -q 'man mibr' || fail "mibr --help does not point to the manual"
+as_user /usr/bin/mibr --help | grep -q -x '  d:  /usr/share/mibr (the default font and dictionary, read only)' ||
+  fail "mibr --help does not name /usr/share/mibr as drive d:"
 
 # A reading with two candidates or more in the default dictionary, the
 # romaji that types it, and its first two candidates (Shift-JIS bytes).
@@ -156,12 +158,22 @@ status=0; as_user env MIBR_KEYS="$keys1" /usr/bin/mibr MEMO.TXT >"$work/run1.out
 dpkg --verify mibr || fail "files of the package changed (dpkg --verify above)"
 cp "$user_dic" "$work/learned.dic"
 
-step "second start: opening the document again"
-status=0; as_user env MIBR_KEYS="$keys2" /usr/bin/mibr memo.txt >"$work/run2.out" 2>&1 || status=$?
+step "second start: opening the document again, by a Linux path from the home folder"
+status=0
+as_user env MIBR_KEYS="$keys2" /bin/sh -c 'cd && exec /usr/bin/mibr ~/../docs/memo.txt' >"$work/run2.out" 2>&1 ||
+  status=$?
 [ "$status" = 0 ] || { cat "$work/run2.out" >&2; fail "the second run ended with status $status"; }
 [ "$(cat "$docs/MEMO.TXT")" = "$second"$'\r\n'"$second" ] ||
   fail "the document opened again does not hold both conversions (the learned candidate first)"
 cmp -s "$user_dic" "$work/learned.dic" || fail "the second start changed the user's dictionary"
+
+step "a name that is no DOS name"
+status=0; as_user env MIBR_KEYS="$keys2" /usr/bin/mibr shopping-list.txt >"$work/run3.out" 2>"$work/run3.err" ||
+  status=$?
+[ "$status" = 1 ] || fail "mibr shopping-list.txt ended with status $status, not 1"
+grep -q 'Invalid filename \[shopping-list.txt\]' "$work/run3.out" || fail "mibr shopping-list.txt gave no Invalid filename"
+grep -q 'DOS 8.3 names' "$work/run3.err" || fail "mibr shopping-list.txt did not say what names it takes"
+[ ! -e "$docs/shopping-list.txt" ] || fail "mibr shopping-list.txt wrote a file"
 
 # Only the data folder in the home, nothing of the user's anywhere else.
 stray="$(cd "$home" && find . -mindepth 1 | grep -v -x -e ./.local -e ./.local/share -e './.local/share/mibr' \

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "frontends/e2e_support.h"
@@ -41,7 +42,8 @@ private:
 };
 
 std::string xdotool(const std::string& display, const std::vector<std::string>& args) {
-    std::string cmd = "DISPLAY=" + display + " xdotool";
+    // Window titles are UTF-8, as a desktop's tools read them.
+    std::string cmd = "DISPLAY=" + display + " LC_ALL=C.UTF-8 xdotool";
     for (const std::string& a : args) cmd += " " + shell_quoted(a);
     return output_of(cmd + " 2>&1");
 }
@@ -108,6 +110,24 @@ Screen lcd_in(const Picture& pic, std::string& why) {
     return Screen::from_lcd(bytes.data());
 }
 
+// The first visible window of mibr's class; "" when none shows up.  (xdotool
+// matches titles only in Latin-1, and mibr's are UTF-8.)
+std::string mibr_window(const std::string& display) {
+    std::string found;
+    eventually([&] {
+        found = xdotool(display, {"search", "--onlyvisible", "--class", "^mibr$"});
+        return !found.empty() && std::isdigit(static_cast<unsigned char>(found[0]));
+    });
+    if (found.empty() || !std::isdigit(static_cast<unsigned char>(found[0]))) return "";
+    return found.substr(0, found.find('\n'));
+}
+
+// The title as desktops read it: EWMH's UTF-8 name, and the older WM_NAME
+// beside it.
+std::string titles(const std::string& display, const std::string& window) {
+    return output_of("DISPLAY=" + display + " LC_ALL=C.UTF-8 xprop -id " + window + " -notype _NET_WM_NAME WM_NAME 2>&1");
+}
+
 std::vector<Step> keys_with_alt_entry(std::vector<Step> keys) {
     keys.push_back({"key:00:B1", {}, {}, 1});
     return keys;
@@ -134,12 +154,9 @@ TEST(WindowEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
                   {"MIBR_TRACE", trace}, {"ASAN_OPTIONS", "detect_leaks=0"}},
                  m.cwd(), m.host("window.out"));
 
-    std::string window;
-    ASSERT_TRUE(eventually([&] {
-        window = xdotool(x.display(), {"search", "--onlyvisible", "--name", "^mibr$"});
-        return !window.empty() && std::isdigit(static_cast<unsigned char>(window[0]));
-    })) << slurp(m.host("window.out"));
-    window = window.substr(0, window.find('\n'));
+    std::string window = mibr_window(x.display());
+    ASSERT_FALSE(window.empty()) << slurp(m.host("window.out"));
+    EXPECT_EQ(xdotool(x.display(), {"getwindowname", window}), "DOC.TXT \u2014 mibr\n");
     xdotool(x.display(), {"windowfocus", "--sync", window});
     ASSERT_TRUE(eventually([&] { return traced(trace, "mode 5"); }));
 
@@ -204,4 +221,52 @@ TEST(WindowEndToEnd, AnUnreachableDisplayEndsTheRunWithAMessage) {
 #endif
     EXPECT_TRUE(r.trace.empty()) << r.describe();
     EXPECT_FALSE(m.exists("DOC.TXT"));
+}
+
+// The title names the document, by the name the editor shows it under: a
+// Linux path and a DOS path both give their last part.
+TEST(WindowEndToEnd, TheTitleNamesTheDocument) {
+#if !MIBR_HAVE_SDL2
+    GTEST_SKIP() << "built without SDL2";
+#endif
+    for (const char* tool : {"Xvfb", "xdotool", "xprop"})
+        if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed";
+    Machine m;
+    std::filesystem::create_directories(m.host("notes"));
+    Xvfb x(m.host("xvfb.log"));
+    ASSERT_FALSE(x.display().empty()) << slurp(m.host("xvfb.log"));
+    const struct {
+        const char* document;
+        const char* title;
+    } cases[] = {
+        {"notes/MEMO.TXT", "MEMO.TXT \u2014 mibr"},
+        {"c:\\docs\\memo.txt", "memo.txt \u2014 mibr"},
+    };
+    for (const auto& c : cases) {
+        std::string out = m.host("title.out");
+        Child editor({MIBR_BINARY, c.document},
+                     {{"DISPLAY", x.display()}, {"MIBR_FRONTEND", "window"}, {"MIBR_ROOT", m.root()},
+                      {"ASAN_OPTIONS", "detect_leaks=0"}},
+                     m.cwd(), out);
+        // SDL may make the window again as it starts: ask for it until the
+        // one found answers.
+        const std::string title = c.title;
+        const std::string expected = "_NET_WM_NAME = \"" + title + "\"\nWM_NAME = \"" + title + "\"\n";
+        std::string window, shown;
+        eventually([&] {
+            window = mibr_window(x.display());
+            shown = window.empty() ? "" : titles(x.display(), window);
+            return shown == expected || editor.ended();
+        });
+        ASSERT_FALSE(window.empty()) << c.document << "\n" << slurp(out);
+        EXPECT_EQ(shown, expected) << c.document;
+        // F3 quits at once, the document unchanged; it is typed again should
+        // it reach the window before the editor reads keys.
+        ASSERT_TRUE(eventually([&] {
+            xdotool(x.display(), {"windowfocus", "--sync", window});
+            xdotool(x.display(), {"key", "F3"});
+            return eventually([&] { return editor.ended(); }, 2);
+        })) << c.document;
+        EXPECT_EQ(editor.status(), 0) << slurp(out);
+    }
 }

@@ -24,8 +24,14 @@ TEST(InformationOptions, AreAnsweredBeforeTheEditorStarts) {
     RunResult help = m.run({"--help"}, "");
     EXPECT_EQ(help.status, 0) << help.describe();
     EXPECT_EQ(help.out.rfind("Usage: mibr DOCUMENT\n", 0), 0u) << help.out;
-    EXPECT_NE(help.out.find("man mibr"), std::string::npos) << help.out;
-    EXPECT_NE(help.out.find(MIBR_DOC_DIR "/README.md"), std::string::npos) << help.out;
+    // This build is not installed: it names its own drives and the manual
+    // in the sources, not the folders of an installed mibr.
+    EXPECT_NE(help.out.find("  c:  " + m.root() + "/c\n  a:  " + m.root() + "/a\n  d:  " + m.root() + "/d\n"),
+              std::string::npos)
+        << help.out;
+    EXPECT_NE(help.out.find("man -l man/mibr.1"), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find(MIBR_SYSTEM_DATA_DIR), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find(MIBR_DOC_DIR), std::string::npos) << help.out;
     EXPECT_TRUE(help.trace.empty()) << help.describe();
 }
 

@@ -1,9 +1,10 @@
 # The editor for a web page (Emscripten): the core over the shared platform
 # and the browser host, written with its page into site/ of the build.
-# MIBR_NATIVE_TOOLS names a folder holding natively built mkfont, mkdict
-# and mkjistable, which write the default font and dictionary into
-# site/data/ and the font's Unicode table that reads the LCD back as text.
-set(MIBR_NATIVE_TOOLS "" CACHE PATH "Folder of the native mkfont, mkdict and mkjistable")
+# MIBR_NATIVE_TOOLS names a folder holding natively built mkcodepage (the
+# CP932 table, see ../../CMakeLists.txt), mkfont, mkdict and mkjistable,
+# which write the default font and dictionary into site/data/ and the
+# font's Unicode table that reads the LCD back as text.
+set(MIBR_NATIVE_TOOLS "" CACHE PATH "Folder of the native mkcodepage, mkfont, mkdict and mkjistable")
 set(browser_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/browser)
 set(site ${CMAKE_BINARY_DIR}/site)
 
@@ -21,7 +22,7 @@ else()
   # of the page uses it yet, so only that part is left out.
   list(REMOVE_ITEM platform_sources ${CMAKE_CURRENT_SOURCE_DIR}/platform/shared/lcd_text.cpp)
 endif()
-add_library(mibr_platform STATIC ${platform_sources})
+add_library(mibr_platform STATIC ${platform_sources} ${cp932_table})
 target_include_directories(mibr_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(mibr_core PUBLIC mibr_platform)
 

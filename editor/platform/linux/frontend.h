@@ -42,11 +42,24 @@ void keyboard_push(uint16_t key);
 // come from the shared platform headers included above.
 // The video mode last set.
 uint8_t current_video_mode();
+// The window's title: the document's name and the program's, as
+// "MEMO.TXT \u2014 mibr" (a hyphen where the character locale is not
+// UTF-8); "mibr" while the editor has taken no name yet.
+std::string document_title();
+// Xlib encodes a window's title in the program's character locale, which
+// the editor leaves at "C" (and SDL sets the title again when it remakes
+// the window's surface): the window runs under C.UTF-8, where the system
+// has it, and gives the locale back when it stops.
+void begin_utf8_characters();
+void end_utf8_characters();
 // Why start() failed, for the message shown when the front end was asked
 // for by name (printf-style, kept until the next call).
 void frontend_start_failure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- the run's front end (main and the platform use these) ------------------
+// Where the editor keeps the document's name once it took it (its base
+// name, filled at start-up), for document_title.
+void name_document(const char* base_name);
 // Chooses the front end as described above and starts it; null, with the
 // reason on standard error, when none can start.
 const FrontEnd* start_frontend();

@@ -12,3 +12,10 @@ int answer_information_option(int argc, char** argv);
 // user has is never replaced.  Returns 0 to go on, or the exit status to end
 // with after a message.
 int prepare_installed_data();
+
+// A document named by a Linux path with folders (notes/memo.txt) is opened
+// from its folder: the program moves there and the editor gets the base
+// name.  DOS paths and names the editor would refuse are left to the
+// editor, which says so; a line on standard error then tells what names it
+// takes.  Returns 0 to go on, or the exit status after a message.
+int open_document_path(int argc, char** argv);

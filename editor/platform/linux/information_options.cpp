@@ -1,15 +1,29 @@
 // --help and --version, answered before anything of the editor starts, as
 // Linux programs do.
 #include "platform/linux/host_start.h"
+#include "platform/linux/linux_platform.h"
 
 #include "build_info.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
+bool is_file(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The folders named are the ones this run would use: the machine root of
+// the environment, and the system data folder only where it is installed.
 void print_help() {
+    std::string system = system_data_folder();
+    set_drive_d_fallback(system);
+    std::string c = dos_host_path("c:"), a = dos_host_path("a:"), d = dos_host_path("d:");
     std::printf(
         "Usage: mibr DOCUMENT\n"
         "       mibr --help | --version\n"
@@ -17,20 +31,33 @@ void print_help() {
         "A small Japanese text editor: Shift-JIS text with CR LF line ends, romaji\n"
         "typed into kana, kana converted to kanji through a dictionary that learns.\n"
         "\n"
-        "DOCUMENT is named as on DOS: an 8.3 name in the current folder (MEMO.TXT)\n"
-        "or a drive path such as 'c:\\docs\\memo.txt'; a new document is created\n"
-        "when saved.  In the editor F1 shows the keys, F2 saves, F3 quits, F4 turns\n"
-        "learning on and off, F10 turns kana input on and off.\n"
+        "DOCUMENT's name is a DOS 8.3 name (MEMO.TXT: up to 8 characters, a dot and\n"
+        "up to 3, any case).  A Linux path to it (~/notes/memo.txt, ../MEMO.TXT) is\n"
+        "opened from its folder; a DOS path with a drive or a backslash\n"
+        "('c:\\docs\\memo.txt') names a file on the drives below.  A new document\n"
+        "is created when saved.  In the editor F1 shows the keys, F2 saves, F3 quits,\n"
+        "F4 turns learning on and off, F10 turns kana input on and off.\n"
         "\n"
         "MIBR_FRONTEND=window|terminal chooses the front end (default: the window\n"
         "when an X11 or Wayland display answers, else the terminal).\n"
         "\n"
-        "The dictionary that learns is your own copy in $XDG_DATA_HOME/mibr/c/dic\n"
-        "(else ~/.local/share/mibr/c/dic), made on the first start from\n"
-        "%s.  MIBR_ROOT names another folder of drives.\n"
-        "\n"
-        "Manual: man mibr.  README: %s/README.md\n",
-        MIBR_SYSTEM_DATA_DIR "/dic", MIBR_DOC_DIR);
+        "Drives (MIBR_ROOT names another folder for them):\n"
+        "  c:  %s\n"
+        "  a:  %s\n"
+        "  d:  %s%s\n"
+        "The font is the first of c:, a:, d: \\font\\elisa100.fnt, the dictionary the\n"
+        "first of c:, a:, d: \\dic\\jisyo.idx with the jisyo.dic beside it.\n",
+        c.c_str(), a.c_str(), d.c_str(), d == system ? " (the default font and dictionary, read only)" : "");
+    if (d == system)
+        std::printf(
+            "The dictionary that learns is your own copy in c:\\dic, made on the first\n"
+            "start from %s/dic.\n",
+            system.c_str());
+    std::string readme = MIBR_DOC_DIR "/README.md";
+    if (is_file(readme))
+        std::printf("\nManual: man mibr.  README: %s\n", readme.c_str());
+    else
+        std::printf("\nManual: man -l man/mibr.1 in the source tree, beside its README.md.\n");
 }
 
 }  // namespace

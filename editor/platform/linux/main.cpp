@@ -1,6 +1,8 @@
 // The host's entry point: answers --help and --version, gives a new user
-// their own dictionary, starts the front end, makes sure it is stopped
-// however the run ends, and hands the command line to the editor.
+// their own dictionary, moves to the document's folder, starts the front
+// end, makes sure it is stopped however the run ends, and hands the command
+// line to the editor.
+#include "control/document_names.h"
 #include "control/startup.h"
 #include "platform/linux/frontend.h"
 #include "platform/linux/host_start.h"
@@ -10,6 +12,9 @@ int main(int argc, char** argv) {
     if (status >= 0) return status;
     status = prepare_installed_data();
     if (status != 0) return status;
+    status = open_document_path(argc, argv);
+    if (status != 0) return status;
+    name_document(DocumentNames.base_name);
     if (!start_frontend()) return frontend_start_status();
     guard_program_end();
     return end_status(editor_main(argc, argv));

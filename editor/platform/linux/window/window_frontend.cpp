@@ -78,7 +78,7 @@ int largest_scale(int display) {
 void open_window() {
     if (window || !video_started) return;
     if (scale > largest_scale(0)) scale = largest_scale(0);
-    window = sdl->CreateWindow("mibr", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window = sdl->CreateWindow(document_title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               lcd_width * scale, lcd_height * scale, SDL_WINDOW_RESIZABLE);
     if (!window) {
         std::fprintf(stderr, "mibr: cannot open a window: %s\n", sdl->GetError());
@@ -179,7 +179,9 @@ bool window_start() {
     sdl->SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     std::string reason;
+    begin_utf8_characters();
     if (!start_desktop_video(reason)) {
+        end_utf8_characters();
         frontend_start_failure("no X11 or Wayland display answers (%s): %s", display_names().c_str(),
                                reason.c_str());
         // Gone again, so that the terminal that serves instead stays light.
@@ -224,6 +226,7 @@ void window_stop() {
     close_window();
     if (video_started) sdl->Quit();
     video_started = false;
+    end_utf8_characters();
 }
 
 }  // namespace

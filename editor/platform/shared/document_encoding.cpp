@@ -1,0 +1,305 @@
+// Whole documents between their file's form and the editor's: the choice of
+// encoding, the line ends, the variant forms a UTF-8 file keeps.
+#include "platform/shared/document_encoding.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "platform/shared/cp932_codes.h"
+
+// The first form of each pair is Windows' (CP932's), the second that of the
+// JIS tables (and, for 5Ch and 7Eh, of JIS-Roman; for 815Ch of JIS X 0213).
+const VariantPair VariantPairs[variant_pair_count] = {
+    {0x005C, 0x005C, 0x00A5},  // \ and the yen sign
+    {0x007E, 0x007E, 0x203E},  // ~ and the overline
+    {0x815C, 0x2015, 0x2014},  // horizontal bar and em dash
+    {0x8160, 0xFF5E, 0x301C},  // full-width tilde and wave dash
+    {0x8161, 0x2225, 0x2016},  // parallel to and double vertical line
+    {0x817C, 0xFF0D, 0x2212},  // full-width hyphen-minus and minus sign
+    {0x8191, 0xFFE0, 0x00A2},  // cent sign
+    {0x8192, 0xFFE1, 0x00A3},  // pound sign
+    {0x81CA, 0xFFE2, 0x00AC},  // not sign
+};
+
+bool parse_encoding_choice(const char* name, EncodingChoice* choice) {
+    for (const char* n : {"utf-8", "utf8"})
+        if (strcasecmp(name, n) == 0) {
+            *choice = EncodingChoice::utf8;
+            return true;
+        }
+    for (const char* n : {"shift-jis", "shift_jis", "sjis", "cp932"})
+        if (strcasecmp(name, n) == 0) {
+            *choice = EncodingChoice::shift_jis;
+            return true;
+        }
+    return false;
+}
+
+DocumentForm new_document_form(EncodingChoice choice) {
+    DocumentForm form;
+    if (choice == EncodingChoice::utf8) {
+        form.utf8 = true;
+        form.lf_line_ends = true;
+    }
+    return form;
+}
+
+namespace {
+
+constexpr uint8_t cr = 0x0D;
+constexpr uint8_t lf = 0x0A;
+const uint8_t byte_order_mark[3] = {0xEF, 0xBB, 0xBF};
+
+// One UTF-8 sequence at p (n bytes left): its code point and length, or
+// length 0 when it is not valid UTF-8 (overlong forms, surrogates and code
+// points past U+10FFFF included).
+struct Decoded {
+    uint32_t code_point;
+    size_t length;
+};
+Decoded decode_utf8(const uint8_t* p, size_t n) {
+    uint8_t b = p[0];
+    if (b < 0x80) return {b, 1};
+    size_t length;
+    uint32_t cp, min;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2, cp = b & 0x1Fu, min = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3, cp = b & 0x0Fu, min = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4, cp = b & 0x07u, min = 0x10000;
+    } else {
+        return {0, 0};
+    }
+    if (n < length) return {0, 0};
+    for (size_t k = 1; k < length; ++k) {
+        if ((p[k] & 0xC0) != 0x80) return {0, 0};
+        cp = cp << 6 | (p[k] & 0x3Fu);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
+    return {cp, length};
+}
+
+void append_utf8(std::string* out, uint32_t cp) {
+    if (cp < 0x80) {
+        *out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *out += static_cast<char>(0xC0 | cp >> 6);
+        *out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out += static_cast<char>(0xE0 | cp >> 12);
+        *out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        *out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out += static_cast<char>(0xF0 | cp >> 18);
+        *out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        *out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        *out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+void append_sjis(std::string* out, int32_t code) {
+    if (code >= 0x100) *out += static_cast<char>(code >> 8);
+    *out += static_cast<char>(code & 0xFF);
+}
+
+// Line and column (1-based, in characters) while a text is walked.
+struct Position {
+    uint32_t line = 1;
+    uint32_t column = 1;
+    void step(uint32_t character) {
+        if (character == lf) {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+};
+
+bool fail(ConversionFailure* failure, ConversionFailure::Kind kind, uint32_t code, const Position& at) {
+    failure->kind = kind;
+    failure->code_point = code;
+    failure->line = at.line;
+    failure->column = at.column;
+    return false;
+}
+
+// UTF-8 text (after its byte-order mark) into Shift-JIS, noting which
+// form of each variant pair it uses.
+bool utf8_to_editor(const uint8_t* p, size_t n, DocumentForm* form, std::string* editor,
+                    ConversionFailure* failure) {
+    enum Seen : uint8_t { neither, usual_first, other_first };
+    Seen seen[variant_pair_count] = {};
+    bool seen_usual[variant_pair_count] = {}, seen_other[variant_pair_count] = {};
+    Position at;
+    for (size_t i = 0; i < n;) {
+        Decoded d = decode_utf8(p + i, n - i);
+        if (d.length == 0) return fail(failure, ConversionFailure::not_utf8, p[i], at);
+        uint32_t cp = d.code_point;
+        int32_t code = -1;
+        for (int v = 0; v < variant_pair_count; ++v) {
+            const VariantPair& pair = VariantPairs[v];
+            if (cp != pair.usual && cp != pair.other) continue;
+            bool other = cp == pair.other;
+            (other ? seen_other : seen_usual)[v] = true;
+            if (seen[v] == neither) seen[v] = other ? other_first : usual_first;
+            code = pair.sjis;
+        }
+        if (code < 0) code = unicode_to_cp932(cp);
+        if (code < 0) return fail(failure, ConversionFailure::no_shift_jis_form, cp, at);
+        if (cp == lf && form->lf_line_ends) *editor += static_cast<char>(cr);
+        append_sjis(editor, code);
+        at.step(cp);
+        i += d.length;
+    }
+    for (int v = 0; v < variant_pair_count; ++v) {
+        form->other_form[v] = seen[v] == other_first;
+        form->both_forms[v] = seen_usual[v] && seen_other[v];
+    }
+    return true;
+}
+
+// Whether the bytes are valid UTF-8, and whether any sequence is longer
+// than one byte; bad is the offset of the first invalid byte.
+struct Utf8Scan {
+    bool valid = true;
+    bool multi_byte = false;
+    size_t bad = 0;
+};
+Utf8Scan scan_utf8(const uint8_t* p, size_t n) {
+    Utf8Scan s;
+    for (size_t i = 0; i < n;) {
+        Decoded d = decode_utf8(p + i, n - i);
+        if (d.length == 0) {
+            s.valid = false;
+            s.bad = i;
+            return s;
+        }
+        if (d.length > 1) s.multi_byte = true;
+        i += d.length;
+    }
+    return s;
+}
+
+// The Unicode form of one Shift-JIS code of editor text; -1 for none.
+int32_t unicode_of(uint16_t code, const DocumentForm& form) {
+    for (int v = 0; v < variant_pair_count; ++v)
+        if (VariantPairs[v].sjis == code)
+            return static_cast<int32_t>(form.other_form[v] ? VariantPairs[v].other : VariantPairs[v].usual);
+    return cp932_to_unicode(code);
+}
+
+}  // namespace
+
+bool file_to_editor_form(const uint8_t* file, size_t size, EncodingChoice choice, std::string* editor,
+                         DocumentForm* form, ConversionFailure* failure) {
+    *form = DocumentForm();
+    *failure = ConversionFailure();
+    editor->clear();
+    size_t crs = 0, lfs = 0;
+    for (size_t i = 0; i < size; ++i) {
+        crs += file[i] == cr;
+        lfs += file[i] == lf;
+    }
+    if (choice != EncodingChoice::shift_jis) {
+        bool mark = size >= 3 && memcmp(file, byte_order_mark, 3) == 0;
+        Utf8Scan scan = scan_utf8(file, size);
+        if (choice == EncodingChoice::utf8 || (scan.valid && scan.multi_byte)) {
+            form->utf8 = true;
+            form->byte_order_mark = mark;
+            form->lf_line_ends = crs == 0;
+            size_t skip = mark ? 3 : 0;
+            return utf8_to_editor(file + skip, size - skip, form, editor, failure);
+        }
+    }
+    form->lf_line_ends = lfs > 0 && crs == 0;
+    editor->reserve(size + (form->lf_line_ends ? lfs : 0));
+    for (size_t i = 0; i < size; ++i) {
+        if (file[i] == lf && form->lf_line_ends) *editor += static_cast<char>(cr);
+        *editor += static_cast<char>(file[i]);
+    }
+    return true;
+}
+
+bool editor_to_file_form(const uint8_t* text, size_t size, const DocumentForm& form, std::string* file,
+                         ConversionFailure* failure) {
+    *failure = ConversionFailure();
+    file->clear();
+    if (form.utf8 && form.byte_order_mark) file->append(reinterpret_cast<const char*>(byte_order_mark), 3);
+    if (!form.utf8) {
+        // Byte by byte: a file without CRs came in with a CR put before each
+        // LF, also after a lead byte that had no second byte.
+        file->reserve(size);
+        for (size_t i = 0; i < size; ++i)
+            if (!(form.lf_line_ends && text[i] == cr && i + 1 < size && text[i + 1] == lf))
+                *file += static_cast<char>(text[i]);
+        return true;
+    }
+    Position at;
+    for (size_t i = 0; i < size;) {
+        uint8_t b = text[i];
+        if (b == cr && i + 1 < size && text[i + 1] == lf && form.lf_line_ends) {
+            *file += static_cast<char>(lf);
+            at.step(lf);
+            i += 2;
+            continue;
+        }
+        size_t length = cp932_lead(b) ? 2 : 1;
+        uint16_t code = b;
+        if (length == 2) code = i + 1 < size ? static_cast<uint16_t>(b << 8 | text[i + 1]) : 0xFFFF;
+        int32_t cp = unicode_of(code, form);
+        if (cp < 0) return fail(failure, ConversionFailure::no_unicode_form, code, at);
+        append_utf8(file, static_cast<uint32_t>(cp));
+        at.step(static_cast<uint32_t>(cp));
+        i += length;
+    }
+    return true;
+}
+
+std::string describe_failure(const ConversionFailure& failure) {
+    char s[128];
+    switch (failure.kind) {
+    case ConversionFailure::no_shift_jis_form:
+        snprintf(s, sizeof s, "U+%04X at line %u, column %u has no Shift-JIS form", unsigned(failure.code_point),
+                 unsigned(failure.line), unsigned(failure.column));
+        break;
+    case ConversionFailure::not_utf8:
+        snprintf(s, sizeof s, "the byte %02Xh at line %u, column %u is not UTF-8", unsigned(failure.code_point),
+                 unsigned(failure.line), unsigned(failure.column));
+        break;
+    case ConversionFailure::no_unicode_form:
+        snprintf(s, sizeof s, "the Shift-JIS code %Xh at line %u, column %u has no Unicode form",
+                 unsigned(failure.code_point), unsigned(failure.line), unsigned(failure.column));
+        break;
+    default:
+        s[0] = '\0';
+    }
+    return s;
+}
+
+std::string describe_form(const DocumentForm& form, const char* name) {
+    if (!form.utf8 && !form.lf_line_ends) return std::string();
+    std::string s = "mibr: ";
+    s += name;
+    s += form.utf8 ? (form.byte_order_mark ? " is UTF-8 with a byte-order mark" : " is UTF-8") : " is Shift-JIS";
+    s += form.lf_line_ends ? " with LF line ends" : " with CR LF line ends";
+    s += "; a save writes it back so\n";
+    for (int v = 0; v < variant_pair_count; ++v) {
+        if (!form.both_forms[v]) continue;
+        const VariantPair& pair = VariantPairs[v];
+        uint32_t kept = form.other_form[v] ? pair.other : pair.usual;
+        uint32_t dropped = form.other_form[v] ? pair.usual : pair.other;
+        char line[160];
+        std::string k, d;
+        append_utf8(&k, kept);
+        append_utf8(&d, dropped);
+        snprintf(line, sizeof line,
+                 "mibr: %s holds both U+%04X %s and U+%04X %s, one character to the editor; a save writes U+%04X %s "
+                 "for both\n",
+                 name, unsigned(kept), k.c_str(), unsigned(dropped), d.c_str(), unsigned(kept), k.c_str());
+        s += line;
+    }
+    return s;
+}
