@@ -6,6 +6,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include <vector>
+
 namespace {
 
 // Without the padding ("$<5>") that old terminals' entries ask for: the
@@ -46,9 +48,32 @@ std::string TerminalCaps::column(int col) const { return filled(hpa, col); }
 std::string TerminalCaps::right(int n) const { return filled(cuf, n); }
 std::string TerminalCaps::region(int top, int bottom) const { return filled(csr, top, bottom); }
 
-bool load_terminal_caps(const char* term, TerminalCaps& caps) {
+namespace {
+
+// Each entry read stays loaded (tiparm fills parameters in through the
+// current one), once per name.
+struct LoadedEntry {
+    std::string name;
+    TERMINAL* entry;
+};
+std::vector<LoadedEntry> loaded;
+
+bool select_entry(const char* term) {
+    for (const LoadedEntry& e : loaded)
+        if (e.name == term) {
+            set_curterm(e.entry);
+            return true;
+        }
     int error = 0;
     if (setupterm(term, -1, &error) != OK) return false;
+    loaded.push_back({term, cur_term});
+    return true;
+}
+
+}  // namespace
+
+bool load_terminal_caps(const char* term, TerminalCaps& caps) {
+    if (!select_entry(term)) return false;
     TerminalCaps c;
     c.cup = cap("cup");
     c.hpa = cap("hpa");
@@ -68,7 +93,6 @@ bool load_terminal_caps(const char* term, TerminalCaps& caps) {
     c.clear = cap("clear");
     c.sgr0 = cap("sgr0");
     c.bel = cap("bel");
-    // The entry stays loaded: tiparm fills parameters in through it.
     if (c.cup.empty()) return false;  // a terminal that cannot place its cursor cannot show the screen
     caps = c;
     return true;
