@@ -103,12 +103,12 @@ void TextPainter::go(std::string& out, int row, int col) {
 }
 
 // After writing at the screen's last column the cursor may wait there or
-// have moved on: its column is not known.
+// have wrapped to the next row (terminals differ): its place is not known.
 void TextPainter::put_side(std::string& out, int r, int col, char side) {
     go(out, top_ + 1 + r, col);
     out += side;
     at_.col += 1;
-    if (at_.col >= cols_) at_.col_known = false;
+    if (at_.col >= cols_) at_ = Place();
 }
 
 void TextPainter::put_cell(std::string& out, int r, int c, uint32_t u) {
@@ -250,10 +250,10 @@ std::string TextPainter::full(int cols, int rows, const LcdText& text) {
     const std::string rule = "+" + std::string(2 * lcd_text_cols, '-') + "+";
     go(out, top_, left_);
     out += rule;
-    at_.col_known = false;
+    at_ = Place();  // it may end at the screen's last column
     go(out, top_ + text_frame_rows - 1, left_);
     out += rule;
-    at_.col_known = false;
+    at_ = Place();
     // The cursor is set as the picture asks.
     cursor_visible_ = text.cursor_row < 0;
     return out + diff(text);
