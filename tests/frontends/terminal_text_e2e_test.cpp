@@ -5,6 +5,7 @@
 // each TERM that describes the pane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "frontends/e2e_support.h"
@@ -156,14 +157,19 @@ TEST_P(TerminalText, TooSmallATerminalTakesNoKeys) {
     Tmux t(text_pane(m, GetParam()), 50, 20);
     ASSERT_TRUE(eventually([&] { return has(t.capture(), "54 x 9") && has(t.capture(), "F3"); })) << t.capture();
     ASSERT_TRUE(eventually([&] { return traced(trace(), "mode 5"); }));
-    t.send({"-l", "x"});
-    t.send({"F10"});
-    t.send({"-l", "zz"});
-    t.send({"F3"});
-    t.send({"y"});
-    // The keys reach the terminal front end: a key sent after them is seen
-    // once the terminal is large enough, the earlier ones never are.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Each key is answered with the bell (caught from the pane's output)
+    // before the next is sent, and none is read by the editor.
+    const std::string output = m.host("pane.out");
+    t.run({"pipe-pane", "-t", "t", "-O", "cat >> " + shell_quoted(output)});
+    auto bells = [&] {
+        const std::string out = slurp(output);
+        return static_cast<int>(std::count(out.begin(), out.end(), '\a'));
+    };
+    const std::vector<std::vector<std::string>> keys = {{"-l", "x"}, {"F10"}, {"-l", "z"}, {"F3"}, {"-l", "y"}};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        t.send(keys[i]);
+        ASSERT_TRUE(eventually([&] { return bells() == static_cast<int>(i) + 1; })) << "key " << i << ": " << bells();
+    }
     EXPECT_EQ(keys_read(trace()), 0);
     t.run({"resize-window", "-t", "t", "-x", "80", "-y", "24"});
     ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "ａｂｃ¶"; })) << t.capture();

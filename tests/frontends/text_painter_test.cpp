@@ -180,17 +180,13 @@ TEST_P(TextPainterOn, AScrolledWindowIsScrolledNotRewritten) {
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 21; ++c) text.cells[r][c] = 0xFF41 + (r + c) % 26;
     t.feed(p.full(80, 24, text));
-    LcdText rewrite_all = text;
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 26; ++c) text.cells[r][c] = text.cells[r + 1][c];
     for (int c = 0; c < 21; ++c) text.cells[5][c] = 0x3042 + c;
-    TextPainter copy = p;
-    (void)rewrite_all;
     const std::string scrolled = p.changes(text);
     t.feed(scrolled);
     EXPECT_TRUE(shows(t, p, text));
     EXPECT_LT(scrolled.size(), 2 * 21 * 3u);
-    (void)copy;
 }
 
 TEST_P(TextPainterOn, TooSmallNamesTheSizeAndHowToLeave) {
