@@ -1,7 +1,8 @@
 // The text painter against a model terminal: whatever the terminal's width
 // for ambiguous characters, and for each terminfo entry, the screen holds
 // every cell at its own column, the frame, and the cursor on the cursor's
-// cell, after a full picture and after every change.
+// cell, after a full picture and after every change.  The quadrant
+// picture's painter is checked through each entry's sequences too.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "model_terminal.h"
 #include "platform/linux/terminal/terminal_caps.h"
+#include "platform/linux/terminal/terminal_screen.h"
 #include "platform/linux/terminal/text_painter.h"
 #include "platform/shared/lcd_text.h"
 
@@ -221,6 +223,51 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TextPainterOn,
                              for (char& ch : name)
                                  if (ch == '-') ch = '_';
                              return name + (info.param.ambiguous_wide ? "_AmbiguousWide" : "_AmbiguousNarrow");
+                         });
+
+// The quadrant picture (MIBR_TERMINAL=lcd) through each entry's own
+// sequences: random LCD images, each changed a little, shown exactly.
+class QuadrantPainterOn : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (!load_terminal_caps(GetParam(), caps)) GTEST_SKIP() << "no terminfo entry for " << GetParam();
+    }
+    TerminalCaps caps;
+};
+
+TEST_P(QuadrantPainterOn, ShowsEveryImageExactly) {
+    std::mt19937 rng(7);
+    std::vector<uint8_t> lcd(1920);
+    for (uint8_t& b : lcd) b = static_cast<uint8_t>(rng() % 4 == 0 ? rng() : 0);
+    model::Terminal t(130, 40, false);
+    TerminalPainter p;
+    p.use_caps(&caps);
+    p.set_plain_line_feed(true);
+    t.feed(p.full(130, 40, lcd.data()));
+    for (int step = 0; step < 100; ++step) {
+        for (int k = 0; k < 1 + static_cast<int>(rng() % 40); ++k) lcd[rng() % 1920] ^= static_cast<uint8_t>(1u << (rng() % 8));
+        t.feed(p.changes(lcd.data()));
+        ASSERT_TRUE(t.unknown.empty()) << t.unknown[0];
+        for (int r = 0; r < terminal_lcd_rows; ++r)
+            for (int c = 0; c < terminal_lcd_cols; ++c) {
+                const std::string block = terminal_quadrant(terminal_cell_pixels(lcd.data(), c, r));
+                model::Terminal one(1, 1, false);
+                one.feed(block);
+                ASSERT_EQ(t.at(p.frame_top() + 1 + r, p.frame_left() + 1 + c), one.at(0, 0))
+                    << "step " << step << " cell " << r << "," << c;
+            }
+    }
+}
+
+// The quadrant blocks are of ambiguous width: that picture needs a terminal
+// that draws them narrow.
+INSTANTIATE_TEST_SUITE_P(Terminals, QuadrantPainterOn,
+                         ::testing::Values("xterm-256color", "tmux-256color", "screen", "vt100"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
+                             return name;
                          });
 
 TEST(SurelyWide, KanaKanjiAndFullWidthFormsOnly) {

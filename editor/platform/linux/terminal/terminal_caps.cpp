@@ -46,6 +46,9 @@ std::string filled(const std::string& format, int a, int b = 0) {
 std::string TerminalCaps::move_to(int row, int col) const { return filled(cup, row, col); }
 std::string TerminalCaps::column(int col) const { return filled(hpa, col); }
 std::string TerminalCaps::right(int n) const { return filled(cuf, n); }
+std::string TerminalCaps::left(int n) const { return filled(cub, n); }
+std::string TerminalCaps::down(int n) const { return filled(cud, n); }
+std::string TerminalCaps::up(int n) const { return filled(cuu, n); }
 std::string TerminalCaps::region(int top, int bottom) const { return filled(csr, top, bottom); }
 
 namespace {
@@ -79,6 +82,9 @@ bool load_terminal_caps(const char* term, TerminalCaps& caps) {
     c.hpa = cap("hpa");
     c.cuf = cap("cuf");
     c.cuf1 = cap("cuf1");
+    c.cub = cap("cub");
+    c.cud = cap("cud");
+    c.cuu = cap("cuu");
     c.cub1 = cap("cub1");
     c.cud1 = cap("cud1");
     c.cuu1 = cap("cuu1");
@@ -103,6 +109,9 @@ bool load_terminal_caps(const char* term, TerminalCaps& caps) {
 std::string TerminalCaps::move_to(int, int) const { return std::string(); }
 std::string TerminalCaps::column(int) const { return std::string(); }
 std::string TerminalCaps::right(int) const { return std::string(); }
+std::string TerminalCaps::left(int) const { return std::string(); }
+std::string TerminalCaps::down(int) const { return std::string(); }
+std::string TerminalCaps::up(int) const { return std::string(); }
 std::string TerminalCaps::region(int, int) const { return std::string(); }
 bool load_terminal_caps(const char*, TerminalCaps&) { return false; }
 

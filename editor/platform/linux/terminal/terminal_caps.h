@@ -10,6 +10,9 @@ struct TerminalCaps {
     std::string hpa;    // cursor to column
     std::string cuf;    // cursor right n
     std::string cuf1;   // cursor right one
+    std::string cub;    // cursor left n
+    std::string cud;    // cursor down n
+    std::string cuu;    // cursor up n
     std::string cub1;   // cursor left one
     std::string cud1;   // cursor down one
     std::string cuu1;   // cursor up one
@@ -29,6 +32,9 @@ struct TerminalCaps {
     std::string move_to(int row, int col) const;
     std::string column(int col) const;  // empty when there is no hpa
     std::string right(int n) const;     // empty when there is no cuf
+    std::string left(int n) const;      // likewise for cub, cud, cuu
+    std::string down(int n) const;
+    std::string up(int n) const;
     std::string region(int top, int bottom) const;
 };
 

@@ -291,6 +291,7 @@ bool terminal_start() {
         frontend_start_failure("no terminfo entry for TERM=%s that can place the cursor", term);
         return false;
     }
+    painter.use_caps(&caps);
     enter_length = copy_sequence(enter_sequence, sizeof enter_sequence,
                                  caps.smcup + (text_mode ? std::string() : caps.civis));
     leave_length = copy_sequence(leave_sequence, sizeof leave_sequence,
