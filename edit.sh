@@ -3,21 +3,26 @@
 # when any is missing, builds the editor (without its tests), writes the
 # default font and dictionary on first use, and starts the editor on the
 # document.
-#   ./edit.sh [--window | --terminal] DOCUMENT
+#   ./edit.sh [--window | --terminal] [--encoding=utf-8|shift-jis] DOCUMENT
 # DOCUMENT is a Linux path (~/notes/memo.txt, ../MEMO.TXT) whose last part
 # is an 8.3 name, or a DOS path ('c:\docs\memo.txt'), as for an installed
 # mibr, which opens it itself.  Without an option mibr picks its front end
-# itself (MIBR_FRONTEND, if set, is passed on as it is).
+# itself (MIBR_FRONTEND, if set, is passed on as it is), and the document's
+# encoding (MIBR_ENCODING, likewise).
 set -euo pipefail
 
 repo="$(cd "$(dirname "$0")" && pwd)"
-case "${1:-}" in
-  --window) export MIBR_FRONTEND=window; shift ;;
-  --terminal) export MIBR_FRONTEND=terminal; shift ;;
-esac
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --window) export MIBR_FRONTEND=window; shift ;;
+    --terminal) export MIBR_FRONTEND=terminal; shift ;;
+    --encoding=*) export MIBR_ENCODING="${1#--encoding=}"; shift ;;
+    *) break ;;
+  esac
+done
 
 if [ $# -ne 1 ]; then
-  echo "usage: ./edit.sh [--window | --terminal] DOCUMENT" >&2
+  echo "usage: ./edit.sh [--window | --terminal] [--encoding=utf-8|shift-jis] DOCUMENT" >&2
   exit 2
 fi
 bash "$repo/scripts/install-deps.sh" run

@@ -49,13 +49,18 @@ void new_document() {
 void load_document() {
     FILE* f = dos_open(DocumentNames.save_name, "rb");
     if (f == nullptr) load_failed("File Open Error !\n");
-    // One byte more than the limit tells a file that would not fit; such a
-    // file is refused, since a later save would cut it short.
-    size_t n = fread(TextBuffer.text, 1, text_limit + 1u, f);
-    bool read_error = ferror(f) != 0;
+    // The host gives the document in the editor's form.  A file that would
+    // not fit is refused, since a later save would cut it short, and so is
+    // one the editor's form cannot hold without loss.
+    char refusal[128];
+    int32_t n = dos_read_document(f, TextBuffer.text, text_limit, refusal, sizeof refusal - 1);
     fclose(f);
-    if (read_error) load_failed("File Read Error !\n");
-    if (n > text_limit) load_failed("File Too Large !\n");
+    if (n == document_read_error) load_failed("File Read Error !\n");
+    if (n == document_too_large) load_failed("File Too Large !\n");
+    if (n == document_refused) {
+        strcat(refusal, "\n");
+        load_failed(refusal);
+    }
     // An empty file is an empty document: the editor writes such files.
     set_text_length(static_cast<uint16_t>(n));
     set_cursor(0, 0);
@@ -77,8 +82,8 @@ int save_document() {
     uint16_t attributes = 0;
     bool refused = dos_get_attributes(name, &attributes) == 0 &&
                    (attributes & (dos_attr_read_only | dos_attr_directory)) != 0;
-    if (!refused && dos_replace_file(name, TextBuffer.text, TextBuffer.text_length - 2u,
-                                     to_backup ? own_name : nullptr) == 0) {
+    if (!refused && dos_write_document(name, TextBuffer.text, TextBuffer.text_length - 2u,
+                                       to_backup ? own_name : nullptr) == 0) {
         EditorFlags.modified = 0;
         return 0;
     }

@@ -1,5 +1,7 @@
 // Placing one 8x8 glyph into the screen image.  Glyphs up to the last cached
 // one come from RamFont; level-2 kanji are read from the font file each time.
+// A code JIS X 0208 leaves unassigned shows the mark 〓, never the glyph of
+// a neighbouring character.
 #include "display/font.h"
 
 #include <cstring>
@@ -30,6 +32,7 @@ bool fetch_glyph(int16_t n) {
 }  // namespace
 
 void draw_glyph(uint16_t jis, int16_t x, int16_t y) {
+    if (shows_unassigned_mark(jis)) jis = unassigned_mark;
     int16_t n = glyph_index(jis);
     if (n < 0 || n > last_drawable_glyph) return;
     if (x < 0 || x >= screen_width || y < 0 || y >= screen_height) return;

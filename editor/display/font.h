@@ -26,4 +26,10 @@ int32_t open_font();
 // Shutdown: closes FontFile.
 void close_font();
 int16_t glyph_index(uint16_t jis);           // -1 when the code has no glyph
+// A code in the JIS grid (both bytes 21h or more, the cell at most 7Eh)
+// that JIS X 0208 assigns no character: draw_glyph shows it as the mark
+// 〓 (222Eh) rather than the glyph glyph_index finds for it, which is
+// another character's.
+bool shows_unassigned_mark(uint16_t jis);
+constexpr uint16_t unassigned_mark = 0x222E;
 void draw_glyph(uint16_t jis, int16_t x, int16_t y);

@@ -48,6 +48,26 @@ int dos_delete(const char* path);
 // as it was.  0 on success.
 int dos_replace_file(const char* path, const void* data, size_t count, const char* like = nullptr);
 
+// ---- The document's bytes ----------------------------------------------------
+// The document is kept in the editor's form, Shift-JIS with CR LF line
+// ends; the host reads and writes a file in the form it came in (UTF-8, LF
+// line ends), and every other file byte for byte.
+
+// Results of dos_read_document other than a length.
+constexpr int32_t document_read_error = -1;
+constexpr int32_t document_too_large = -2;   // more than limit bytes in the editor's form
+constexpr int32_t document_refused = -3;     // it cannot be held without loss
+
+// Reads the whole document from f (open with "rb") into text in the
+// editor's form and returns its length, at most limit; on document_refused
+// message holds one line (without a line end) that says why.
+int32_t dos_read_document(FILE* f, uint8_t* text, size_t limit, char* message, size_t message_size);
+
+// dos_replace_file for the document: count bytes of text in the editor's
+// form are written in the form the document was read in (a new document:
+// the form the user asked for, else the editor's).
+int dos_write_document(const char* path, const void* text, size_t count, const char* like = nullptr);
+
 // ---- Memory ----------------------------------------------------------------
 // DOS memory allocation (INT 21h function 48h); null when there is no room.
 // Used only at start-up.

@@ -82,6 +82,56 @@ void follow_absorbed_cursor(uint16_t at) {
     for (uint16_t p = LineTable.line_start[v.cursor_line]; p < at; p += char_bytes_at(p)) ++col;
     v.cursor_col = col;
 }
+
+// Characters from offset start up to offset target.
+int16_t chars_between(uint16_t start, uint16_t target) {
+    int16_t col = 0;
+    for (uint16_t p = start; p < target; p = static_cast<uint16_t>(p + char_bytes_at(p))) ++col;
+    return col;
+}
+
+// Puts the cursor on byte target, which lies on its line or below: on the
+// display line that holds it, the later one when target begins a line, as
+// a move onto that byte puts it.  The cursor goes down line by line,
+// scrolling the window as it leaves the bottom row: an insertion can end
+// two lines down (a line end typed after the last character of a full line
+// forms a display line of its own).  Each step down is given the column
+// the cursor ends with, so that a bar drawn on the way is drawn where the
+// last one is, or erased by the next step.
+void cursor_down_to(uint16_t target) {
+    ViewStateRecord& v = ViewState;
+    for (;;) {
+        layout_through(static_cast<int16_t>(v.cursor_line + 1));
+        if (v.cursor_line >= LineTable.line_count - 1) break;
+        const uint16_t next = LineTable.line_start[v.cursor_line + 1];
+        if (next > target) break;
+        v.cursor_col = chars_between(next, target);
+        cursor_down();
+    }
+    v.cursor_col = chars_between(LineTable.line_start[v.cursor_line], target);
+}
+
+// Whether inserting n bytes at the cursor's byte at (already in the text)
+// puts the end of the inserted text, where the cursor goes, past the last
+// display line the table holds.  Only a change that moves the line starts
+// all the way to that line can; it is found as the re-layout pass finds how
+// far a change reaches, without writing the table.
+bool needs_line_past_cap(uint16_t at, uint16_t n) {
+    const LineTableRecord& t = LineTable;
+    // From the line above the cursor's: when it ended at a TAB that did not
+    // fit, it can take some of the inserted text.
+    int16_t i = ViewState.cursor_line > 0 ? static_cast<int16_t>(ViewState.cursor_line - 1) : 0;
+    uint16_t p = t.line_start[i];
+    while (i <= max_line) {
+        if (p >= TextBuffer.text_length) return false;   // the text ends on a held line
+        if (i <= t.laid_through && t.line_start[i] + n == p) return false;   // old layout holds
+        p = layout_line(p).next;
+        ++i;
+    }
+    // p is where the text past the last held line starts.  The cursor cannot
+    // stand there either: it would have to go down a line that is not held.
+    return static_cast<uint32_t>(at) + n >= p;
+}
 }  // namespace
 
 // Whether the character just before offset at (the cursor) is a lone lead
@@ -109,7 +159,6 @@ void insert_bytes(const uint8_t* s, size_t n) {
         limit_message();
         return;
     }
-    hide_cursor();
     uint16_t at = v.cursor_byte;
     // Text typed after a lone lead byte gives it a partner, as Shift-JIS
     // does: the cell left of the cursor then shows another character, which
@@ -118,6 +167,16 @@ void insert_bytes(const uint8_t* s, size_t n) {
     memmove(b.text + at + n, b.text + at, b.text_length - at);
     memcpy(b.text + at, s, n);
     b.text_length = static_cast<uint16_t>(b.text_length + n);
+    // The table holds lines 0 to max_line: text typed past the last of them
+    // could not be shown, nor the cursor put after it.  Text that was
+    // already there may be pushed past it, and is kept, unshown.
+    if (needs_line_past_cap(at, static_cast<uint16_t>(n))) {
+        memmove(b.text + at, b.text + at + n, b.text_length - at - n);
+        b.text_length = static_cast<uint16_t>(b.text_length - n);
+        limit_message();
+        return;
+    }
+    hide_cursor();
     EditorFlags.modified = 1;
 
     relayout_after_change(static_cast<int32_t>(n));
@@ -134,11 +193,7 @@ void insert_bytes(const uint8_t* s, size_t n) {
         }
         follow_absorbed_cursor(at);
     }
-    v.cursor_col = static_cast<int16_t>(v.cursor_col + count_chars_in(s, static_cast<uint16_t>(n)));
-    if (v.cursor_col >= LineTable.line_chars[v.cursor_line]) {
-        v.cursor_col = static_cast<int16_t>(v.cursor_col - LineTable.line_chars[v.cursor_line]);
-        cursor_down();
-    }
+    cursor_down_to(static_cast<uint16_t>(at + n));
     show_cursor();
 }
 
@@ -182,6 +237,9 @@ void delete_chars(int16_t count) {
         clear_text_row(static_cast<int16_t>(pass.line - v.top_line));
     }
     follow_absorbed_cursor(at);
+    // The character after the span may begin the next display line (a TAB
+    // that does not fit): the cursor goes there, as a move onto it does.
+    cursor_down_to(at);
     show_cursor();
 }
 

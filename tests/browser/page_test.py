@@ -222,6 +222,82 @@ class PageTest(unittest.TestCase):
                       b.js("return document.getElementById('upload-state').textContent"))
         self.assertEqual(b.js("return Module.mibr.listDocuments().length"), 0)
 
+    def download(self, name, form):
+        """Clicks the document's Download button of that form ('stored' or
+        'utf-8') and gives the bytes the browser saved."""
+        b = self.browser
+        b.js("document.querySelector('#document-list button[data-name=\"%s\"][data-form=\"%s\"]').click();"
+             % (name, form))
+        path = os.path.join(b.downloads, name)
+        end = time.time() + 20
+        while not os.path.exists(path) and time.time() < end:
+            time.sleep(0.1)
+        time.sleep(0.2)
+        with open(path, 'rb') as f:
+            data = f.read()
+        os.remove(path)
+        return data
+
+    def test_an_uploaded_utf8_file_is_kept_in_shift_jis_and_downloads_as_either(self):
+        text = '日本語のメモ\n①と～\nASCII\n'
+        upload = os.path.join(self.native.root, 'UTF8.TXT')
+        with open(upload, 'wb') as f:
+            f.write(text.encode('utf-8'))
+        # The native editor opens the same UTF-8 file the same way.
+        with open(os.path.join(self.native.c, 'UTF8.TXT'), 'wb') as f:
+            f.write(text.encode('utf-8'))
+        native = self.native.run('UTF8.TXT', Keys().press('Down'))
+
+        b = self.browser
+        b.open()
+        b.driver.find_element('id', 'upload').send_keys(upload)
+        b.wait_for("document.getElementById('upload-state').textContent !== ''", 'the upload')
+        self.assertEqual(b.js("return document.getElementById('upload-state').textContent"),
+                         'UTF8.TXT uploaded, converted from UTF-8.')
+        b.wait_until_stored()
+        stored = sjis(text.replace('\n', '\r\n'))
+        self.assertEqual(bytes(b.js("return Array.from(Module.mibr.readDocument('UTF8.TXT'));")), stored)
+        labels = b.js("return Array.from(document.querySelectorAll('#document-list button')).map(e => e.textContent);")
+        self.assertEqual(labels, ['Download (Shift-JIS)', 'Download as UTF-8 (LF)'])
+        self.assertEqual(self.download('UTF8.TXT', 'stored'), stored)
+        self.assertEqual(self.download('UTF8.TXT', 'utf-8'), text.encode('utf-8'))
+        self.assertIn('Shift-JIS with CR LF line ends', b.js("return document.querySelector('.note').textContent"))
+
+        b.js("document.querySelector('#document-list a').click();")
+        b.wait_for("location.search === '?doc=UTF8.TXT' && document.body.dataset.ready === 'yes'", 'the document')
+        b.wait_for_rest()
+        b.type(Keys().press('Down'))
+        self.assertCanvasShows(native['pixels'], 'the uploaded UTF-8 document')
+
+    def test_an_upload_shift_jis_cannot_hold_is_refused_with_the_editors_message(self):
+        upload = os.path.join(self.native.root, 'EMOJI.TXT')
+        with open(upload, 'wb') as f:
+            f.write('一行目\n二行目の😀です\n'.encode('utf-8'))
+        with open(os.path.join(self.native.c, 'EMOJI.TXT'), 'wb') as f:
+            f.write('一行目\n二行目の😀です\n'.encode('utf-8'))
+        native = self.native.run('EMOJI.TXT', Keys(), snap=False)
+        self.assertEqual(native['status'], 1)
+        message = native['out'].decode('ascii').strip()
+        self.assertEqual(message, 'Not opened: U+1F600 at line 2, column 5 has no Shift-JIS form')
+        b = self.browser
+        b.open()
+        b.driver.find_element('id', 'upload').send_keys(upload)
+        b.wait_for("document.getElementById('upload-state').textContent !== ''", 'the upload')
+        self.assertEqual(b.js("return document.getElementById('upload-state').textContent"),
+                         'EMOJI.TXT not uploaded: U+1F600 at line 2, column 5 has no Shift-JIS form.')
+        self.assertEqual(b.js("return Module.mibr.listDocuments().length"), 0)
+
+    def test_the_conversion_serves_text_typed_and_copied(self):
+        b = self.browser
+        b.open()
+        self.assertEqual(bytes(b.js("return Array.from(Module.mibr.textToShiftJis('日本\\n①〜').bytes);")),
+                         sjis('日本\r\n①～'))
+        self.assertEqual(b.js("return Module.mibr.textToShiftJis('a😀').error;"),
+                         'U+1F600 at line 1, column 2 has no Shift-JIS form')
+        self.assertEqual(b.js("return Module.mibr.shiftJisToText(new Uint8Array(arguments[0])).text;",
+                              list(sjis('漢字\r\n①'))), '漢字\n①')
+        self.assertIn('no Unicode form', b.js("return Module.mibr.shiftJisToText(new Uint8Array([0x80])).error;"))
+
     def test_f3_ends_with_its_status_and_offers_to_open_again(self):
         native = self.native.run('MEMO.TXT', Keys().press('F3'), snap=False)
         b = self.browser

@@ -105,7 +105,7 @@ TEST(DrawGlyph, Level2KanjiComeFromTheFontFile) {
 
 TEST(DrawGlyph, CodesWithoutAGlyphDrawNothing) {
     TestFont font;   // the file holds glyph 6878 too: the limit is the glyph number
-    for (uint16_t jis : {0x7426, 0x2120, 0x217F, 0x2033, 0x1F60, 0x0000, 0x7E7E}) {
+    for (uint16_t jis : {0x7426, 0x2120, 0x217F, 0x2033, 0x1F60, 0x0000, 0x2E00, 0x7E80}) {
         std::vector<uint8_t> old = fill_pattern();
         draw_glyph(jis, 12, 0);
         EXPECT_EQ(image(), old) << std::hex << jis;
@@ -170,4 +170,35 @@ TEST(DrawGlyph, CutAtTheScreenEdges) {
     draw_glyph(jis_a, -1, 0);
     draw_glyph(jis_a, 0, 64);
     EXPECT_EQ(image(), want);
+}
+
+// Codes JIS X 0208 leaves unassigned show 〓 (222Eh, glyph 107), not the
+// glyph their place in the font's order would give, which belongs to
+// another character; glyph_index itself is unchanged.
+TEST(DrawGlyph, UnassignedCodesShowTheMark) {
+    TestFont font;
+    const uint16_t unassigned[] = {
+        0x222F, 0x2239, 0x2242, 0x2249, 0x2251, 0x225B, 0x226B, 0x2271, 0x227A, 0x227D,  // row 2's gaps
+        0x2321, 0x232F, 0x233A, 0x2340, 0x235B, 0x2360, 0x237B, 0x237E,                  // row 3's
+        0x2474, 0x247E, 0x2577, 0x2639, 0x2640, 0x2659, 0x2742, 0x2750, 0x2772, 0x2841, 0x287E,
+        0x2921, 0x2D21, 0x2D35, 0x2F7E,   // rows 9 to 15: 2D21h is the ① of 8740h
+        0x4F54, 0x4F7E,                   // after the last level-1 kanji
+        0x7427, 0x747E, 0x7521, 0x7E7E,   // past the level-2 kanji
+        0x7921, 0xF040, 0xFC4B,           // the IBM and user codes sjis_to_jis gives back as they are
+    };
+    EXPECT_EQ(glyph_index(0x222F), 108);   // the font's order stays
+    for (uint16_t jis : unassigned) {
+        std::vector<uint8_t> old = fill_pattern();
+        draw_glyph(jis, 21, 9);
+        expect_placed(old, 107, 21, 9);
+        ASSERT_FALSE(HasFailure()) << std::hex << jis;
+    }
+    // The assigned ends of the same stretches keep their own glyphs.
+    const uint16_t assigned[] = {0x222E, 0x223A, 0x2279, 0x227E, 0x2330, 0x2473, 0x2840, 0x4F53, 0x7425};
+    for (uint16_t jis : assigned) {
+        std::vector<uint8_t> old = fill_pattern();
+        draw_glyph(jis, 3, 0);
+        expect_placed(old, glyph_index(jis), 3, 0);
+        ASSERT_FALSE(HasFailure()) << std::hex << jis;
+    }
 }

@@ -21,6 +21,7 @@
 #include "display/text_rows.h"
 #include "kana/kana_input.h"
 #include "platform/linux/test_hooks.h"
+#include "platform/shared/document_encoding.h"
 #include "support/harness.h"
 #include "text/cursor.h"
 #include "text/editing.h"
@@ -271,8 +272,16 @@ int fuzz_document(const uint8_t* data, size_t size) {
     write_host(root + "/work/DOC.TXT", doc);
     std::remove((root + "/work/OUT.TXT").c_str());
     name_document("DOC.TXT");
+    // A UTF-8 or LF file is loaded in the editor's form; one that form
+    // cannot hold is refused before anything is shown.
+    std::string editor;
+    DocumentForm form;
+    ConversionFailure failure;
+    if (!file_to_editor_form(data, size, EncodingChoice::automatic, &editor, &form, &failure) ||
+        editor.size() > text_limit)
+        return 0;
     load_document();
-    if (TextBuffer.text_length != size + 2 || std::memcmp(TextBuffer.text, doc.data(), size) != 0)
+    if (TextBuffer.text_length != editor.size() + 2 || std::memcmp(TextBuffer.text, editor.data(), editor.size()) != 0)
         broken("loaded text differs from the file");
     check_text_model();
     void (*moves[])() = {text_end, page_up, cursor_up, cursor_left, line_home, page_down,

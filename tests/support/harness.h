@@ -35,7 +35,8 @@ struct Screen {
     // back full-width (see full_width); a drawn space is U+3000, not ' '.
     std::string row(int r) const;
     // Whether the cursor bar (pixel column 2 + 9c, the nine pixel rows of
-    // text row r) is drawn at column c of row r.
+    // text row r) is drawn at column c of row r; c = 26 is the place after
+    // the last cell of a full row.
     bool cursor_at(int r, int c) const;
     // What the 8x8 glyph area of cell c of row r holds: its JIS code, 0 when
     // blank, -1 for ink that is no test glyph.

@@ -135,7 +135,7 @@ std::string Screen::text() const {
 }
 
 bool Screen::cursor_at(int r, int c) const {
-    if (!valid || r < 0 || r > 6 || c < 0 || c > 25) return false;
+    if (!valid || r < 0 || r > 6 || c < 0 || c > 26) return false;
     for (int y = 9 * r; y < 9 * r + 9; ++y)
         if (!pixel(2 + 9 * c, y)) return false;
     return true;

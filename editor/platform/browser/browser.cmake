@@ -9,7 +9,10 @@ set(browser_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/browser)
 set(site ${CMAKE_BINARY_DIR}/site)
 
 file(GLOB platform_sources CONFIGURE_DEPENDS platform/shared/*.cpp platform/browser/*.cpp)
-list(REMOVE_ITEM platform_sources ${browser_dir}/main.cpp)
+# The page's entry points are linked into the program itself: the linker
+# takes nothing from a library that the program does not call.
+set(page_entries ${browser_dir}/main.cpp ${browser_dir}/text_conversion.cpp)
+list(REMOVE_ITEM platform_sources ${page_entries})
 if(MIBR_NATIVE_TOOLS)
   set(jis_glyph_chars ${PROJECT_BINARY_DIR}/generated/jis_glyph_chars.cpp)
   add_custom_command(OUTPUT ${jis_glyph_chars}
@@ -26,7 +29,7 @@ add_library(mibr_platform STATIC ${platform_sources} ${cp932_table})
 target_include_directories(mibr_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(mibr_core PUBLIC mibr_platform)
 
-add_executable(mibr ${browser_dir}/main.cpp)
+add_executable(mibr ${page_entries})
 target_link_libraries(mibr PRIVATE mibr_core mibr_platform)
 set_target_properties(mibr PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${site}
   LINK_DEPENDS ${browser_dir}/mibr_api.js)

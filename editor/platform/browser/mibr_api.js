@@ -1,6 +1,6 @@
 // The editor module's services to its page, as Module.mibr: keys in, the
 // LCD out, the drives kept in IndexedDB, documents listed, read and
-// written.  Emscripten puts this file at the head of mibr.js, inside the
+// written, text converted between the editor's Shift-JIS and Unicode.  Emscripten puts this file at the head of mibr.js, inside the
 // module, where FS and IDBFS are in reach.
 Module.mibr = (function () {
   const root = '/mibr';
@@ -174,6 +174,44 @@ Module.mibr = (function () {
     const existing = api.listDocuments().find((d) => d.name.toLowerCase() === name.toLowerCase());
     FS.writeFile(documents + '/' + (existing ? existing.name : name), bytes);
     return api.storeChanges();
+  };
+
+  // ---- text conversion ----------------------------------------------------------
+  // The editor keeps Shift-JIS with CR LF; these turn other forms into it
+  // and back, with the same code and messages as a document's file.
+  function convert(fn, bytes, arg) {
+    HEAPU8.set(bytes, Module._browser_text_input(bytes.length));
+    const n = fn(bytes.length, arg);
+    if (n < 0) return { error: UTF8ToString(Module._browser_text_message()) };
+    const at = Module._browser_text_result();
+    return { bytes: HEAPU8.slice(at, at + n) };
+  }
+  const encodings = { auto: 0, 'utf-8': 1, 'shift-jis': 2 };
+
+  // A file's bytes in the editor's form, its encoding decided as the editor
+  // decides a document's ('auto', or 'utf-8' / 'shift-jis' to insist):
+  // {bytes, utf8, byteOrderMark, lf} or {error}, where error reads like
+  // "U+1F600 at line 2, column 5 has no Shift-JIS form".
+  api.toEditorForm = function (bytes, encoding) {
+    const r = convert(Module._browser_text_to_editor, bytes, encodings[encoding || 'auto'] || 0);
+    if (r.error) return r;
+    const form = Module._browser_text_form();
+    return { bytes: r.bytes, utf8: !!(form & 1), byteOrderMark: !!(form & 2), lf: !!(form & 4) };
+  };
+
+  // Editor-form bytes (a document as stored) as UTF-8, with LF line ends
+  // unless crlf is set: {bytes} or {error}.
+  api.toUtf8 = (bytes, crlf) => convert(Module._browser_text_to_utf8, bytes, crlf ? 0 : 1);
+
+  // A JavaScript string (what an input method commits) as Shift-JIS bytes
+  // for the editor, a line end as CR LF: {bytes} or {error}.
+  api.textToShiftJis = (text) => api.toEditorForm(new TextEncoder().encode(text), 'utf-8');
+
+  // Editor-form bytes as a JavaScript string with "\n" line ends (for
+  // copying text out): {text} or {error}.
+  api.shiftJisToText = function (bytes) {
+    const r = api.toUtf8(bytes, false);
+    return r.error ? r : { text: new TextDecoder().decode(r.bytes) };
   };
 
   return api;

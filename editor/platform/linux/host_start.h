@@ -13,6 +13,15 @@ int answer_information_option(int argc, char** argv);
 // with after a message.
 int prepare_installed_data();
 
+// Takes --encoding=NAME (or --encoding NAME) out of the command line and,
+// with MIBR_ENCODING as its default, sets the encoding the document is read
+// in; returns 2 after a message for an unknown encoding, -1 to go on.
+int take_encoding_option(int* argc, char** argv);
+
+// Tells on standard error, before anything is drawn, how the document
+// named opens when that is not the editor's own form (UTF-8, LF line ends).
+void tell_document_form(int argc, char** argv);
+
 // A document named by a Linux path with folders (notes/memo.txt) is opened
 // from its folder: the program moves there and the editor gets the base
 // name.  DOS paths and names the editor would refuse are left to the

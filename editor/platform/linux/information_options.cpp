@@ -26,6 +26,7 @@ void print_help() {
     std::string c = dos_host_path("c:"), a = dos_host_path("a:"), d = dos_host_path("d:");
     std::printf(
         "Usage: mibr DOCUMENT\n"
+        "       mibr --encoding=utf-8|shift-jis DOCUMENT\n"
         "       mibr --help | --version\n"
         "\n"
         "A small Japanese text editor: Shift-JIS text with CR LF line ends, romaji\n"
@@ -37,6 +38,12 @@ void print_help() {
         "('c:\\docs\\memo.txt') names a file on the drives below.  A new document\n"
         "is created when saved.  In the editor F1 shows the keys, F2 saves, F3 quits,\n"
         "F4 turns learning on and off, F10 turns kana input on and off.\n"
+        "\n"
+        "A document that is valid UTF-8 with any non-ASCII character opens as\n"
+        "UTF-8, one with LF line ends and no CR keeps them; every other file is\n"
+        "read and saved byte for byte.  --encoding (default: MIBR_ENCODING) opens\n"
+        "it as UTF-8 or Shift-JIS whatever it holds; a new document is Shift-JIS\n"
+        "unless UTF-8 is asked for (then it is saved with LF line ends).\n"
         "\n"
         "MIBR_FRONTEND=window|terminal chooses the front end (default: the window\n"
         "when an X11 or Wayland display answers, else the terminal).  The terminal\n"

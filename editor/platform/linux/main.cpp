@@ -1,7 +1,7 @@
-// The host's entry point: answers --help and --version, gives a new user
-// their own dictionary, moves to the document's folder, starts the front
-// end, makes sure it is stopped however the run ends, and hands the command
-// line to the editor.
+// The host's entry point: answers --help and --version, takes the encoding
+// asked for, gives a new user their own dictionary, moves to the document's
+// folder, tells how the document opens, starts the front end, makes sure it
+// is stopped however the run ends, and hands the command line to the editor.
 #include "control/document_names.h"
 #include "control/startup.h"
 #include "platform/linux/frontend.h"
@@ -10,10 +10,13 @@
 int main(int argc, char** argv) {
     int status = answer_information_option(argc, argv);
     if (status >= 0) return status;
+    status = take_encoding_option(&argc, argv);
+    if (status >= 0) return status;
     status = prepare_installed_data();
     if (status != 0) return status;
     status = open_document_path(argc, argv);
     if (status != 0) return status;
+    tell_document_form(argc, argv);
     name_document(DocumentNames.base_name);
     if (!start_frontend()) return frontend_start_status();
     guard_program_end();

@@ -2,6 +2,7 @@
 #include "platform/linux/test_hooks.h"
 #include "platform/linux/frontend.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/shared/document_file.h"
 
 void test_queue_keys(const std::vector<uint16_t>& keys) {
     for (uint16_t k : keys) keyboard_push(k);
@@ -20,6 +21,8 @@ void test_reset_platform() {
     lcd_reset();
     memory_reset();
     keyboard_reset_missing_reads();
+    set_document_encoding(EncodingChoice::automatic);
+    forget_document_form();
 }
 
 namespace {

@@ -45,8 +45,18 @@ function fitCanvas() {
   page.canvas.dataset.scale = factor;
 }
 
-function download(name) {
-  const blob = new Blob([Module.mibr.readDocument(name)], { type: 'application/octet-stream' });
+// The document as stored (Shift-JIS, CR LF), or as UTF-8 with LF.
+function download(name, utf8) {
+  let bytes = Module.mibr.readDocument(name);
+  if (utf8) {
+    const r = Module.mibr.toUtf8(bytes);
+    if (r.error) {
+      page.uploadState.textContent = name + ' has no UTF-8 form: ' + r.error + '.';
+      return;
+    }
+    bytes = r.bytes;
+  }
+  const blob = new Blob([bytes], { type: 'application/octet-stream' });
   const a = document.createElement('a');
   a.href = URL.createObjectURL(blob);
   a.download = name;
@@ -68,12 +78,16 @@ function showDocuments() {
     const size = document.createElement('span');
     size.className = 'size';
     size.textContent = d.size + ' bytes';
-    const button = document.createElement('button');
-    button.type = 'button';
-    button.textContent = 'Download';
-    button.dataset.name = d.name;
-    button.addEventListener('click', () => download(d.name));
-    li.append(link, size, button);
+    li.append(link, size);
+    for (const utf8 of [false, true]) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = utf8 ? 'Download as UTF-8 (LF)' : 'Download (Shift-JIS)';
+      button.dataset.name = d.name;
+      button.dataset.form = utf8 ? 'utf-8' : 'stored';
+      button.addEventListener('click', () => download(d.name, utf8));
+      li.append(button);
+    }
     page.list.appendChild(li);
   }
   if (!docs.length) page.list.innerHTML = '<li>No documents yet.</li>';
@@ -90,8 +104,16 @@ async function uploadFiles(files) {
       notes.push(file.name + ' is open in the editor: end it with F3 first.');
       continue;
     }
-    const ok = await Module.mibr.writeDocument(file.name, new Uint8Array(await file.arrayBuffer()));
-    notes.push(file.name + (ok ? ' uploaded.' : ' is in the page but could not be stored in the browser.'));
+    // Kept in the editor's form: UTF-8 and LF line ends are converted as
+    // the editor converts a document it opens, and refused as it refuses.
+    const form = Module.mibr.toEditorForm(new Uint8Array(await file.arrayBuffer()));
+    if (form.error || form.bytes.length > 16000) {
+      notes.push(file.name + ' not uploaded: ' + (form.error || 'File Too Large ! (16000 bytes in Shift-JIS at most)') + '.');
+      continue;
+    }
+    const ok = await Module.mibr.writeDocument(file.name, form.bytes);
+    const how = form.utf8 ? ', converted from UTF-8' : form.lf ? ', its LF line ends made CR LF' : '';
+    notes.push(file.name + (ok ? ' uploaded' + how + '.' : ' is in the page but could not be stored in the browser.'));
   }
   page.uploadState.textContent = notes.join(' ');
   showDocuments();

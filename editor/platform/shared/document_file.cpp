@@ -1,0 +1,61 @@
+// The document's bytes between its file and the editor's form.
+#include "platform/shared/document_file.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+EncodingChoice choice = EncodingChoice::automatic;
+bool form_read = false;
+DocumentForm read_form;
+
+}  // namespace
+
+void set_document_encoding(EncodingChoice c) { choice = c; }
+EncodingChoice document_encoding() { return choice; }
+
+DocumentForm document_form() { return form_read ? read_form : new_document_form(choice); }
+
+void forget_document_form() { form_read = false; }
+
+int32_t dos_read_document(FILE* f, uint8_t* text, size_t limit, char* message, size_t message_size) {
+    // The largest file whose editor form can fit: three UTF-8 bytes for each
+    // half-width katakana byte, and a byte-order mark.
+    const size_t most = 3 * limit + 3;
+    static_assert(most_document_file_bytes == 3 * 16000 + 3, "the editor's limit");
+    std::vector<uint8_t> file(most + 1);
+    size_t n = fread(file.data(), 1, file.size(), f);
+    if (ferror(f) != 0) return document_read_error;
+    if (n > most) return document_too_large;
+
+    std::string editor;
+    DocumentForm form;
+    ConversionFailure failure;
+    if (!file_to_editor_form(file.data(), n, choice, &editor, &form, &failure)) {
+        snprintf(message, message_size, "Not opened: %s", describe_failure(failure).c_str());
+        return document_refused;
+    }
+    if (editor.size() > limit) return document_too_large;
+    memcpy(text, editor.data(), editor.size());
+    read_form = form;
+    form_read = true;
+    return static_cast<int32_t>(editor.size());
+}
+
+// A text the document's form cannot hold (a byte the keyboard gave that has
+// no Unicode form) fails the save; the backup, the save after a failure,
+// then keeps the editor's own bytes, so that nothing is lost.
+int dos_write_document(const char* path, const void* text, size_t count, const char* like) {
+    DocumentForm form = document_form();
+    std::string file;
+    ConversionFailure failure;
+    if (!editor_to_file_form(static_cast<const uint8_t*>(text), count, form, &file, &failure)) {
+        if (like == nullptr) return -1;
+        return dos_replace_file(path, text, count, like);
+    }
+    return dos_replace_file(path, file.data(), file.size(), like);
+}
