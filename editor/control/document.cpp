@@ -75,7 +75,8 @@ static char own_name[arg_name_size];
 
 // The new content goes to a temporary file that replaces the old one only
 // once it is whole on the disk, so a failed save leaves the previous file
-// as it was.  A read-only file or a directory refuses the save.
+// as it was.  A read-only file or a directory refuses the save, and so
+// does a file that someone else changed since it was loaded or saved.
 int save_document() {
     const char* name = DocumentNames.save_name;
     const bool to_backup = strcmp(name, backup_name) == 0 && own_name[0] != '\0';

@@ -2,6 +2,7 @@
 // names a new document or an existing file.
 #include "control/document_names.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -87,7 +88,9 @@ int resolve_document() {
         strcpy(DocumentNames.save_name, name);
         return -1;
     }
-    if (can_open(DocumentNames.arg_name) == 0) {
+    // A file that exists but may not be read goes on to the load, which
+    // cannot open it either and says so; only what is no file is refused.
+    if (can_open(DocumentNames.arg_name) == 0 && errno != EACCES) {
         restore_text_mode();
         printf("\nIllegal filename [%s]\n\n", DocumentNames.arg_name);
         dos_exit(1);

@@ -18,6 +18,9 @@ int editor_main(int argc, char** argv) {
     alloc_text();
     // The usage message is an answer, a refused name a failure.
     if (check_arguments(argc, argv) == -1) dos_exit(argc <= 1 ? 0 : 1);
+    // A save cut off by a kill is put back before anything is drawn; a
+    // name that leads nowhere is refused.  The host says why.
+    if (dos_prepare_document(DocumentNames.arg_name) == -1) dos_exit(1);
     check_machine();
     if (resolve_document() == -1)
         new_document();

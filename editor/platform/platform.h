@@ -46,7 +46,25 @@ int dos_delete(const char* path);
 // no file, the limit is what a new file gets.  A read-only file, a
 // directory or any failure on the way gives -1, and the old file (if any) is
 // as it was.  0 on success.
+// A save holds an advisory lock on the file from its first write to its
+// last, so that a second save of the same file waits for the first.
 int dos_replace_file(const char* path, const void* data, size_t count, const char* like = nullptr);
+
+// dos_replace_file for the file that the program keeps: path must still be
+// the file the program last read (dos_open) or wrote here under that name,
+// with the same device, inode, size and modification time, or, when the
+// program has seen no file there, must name none.  Otherwise -1, and the
+// file is left as someone else made it.
+int dos_save_file(const char* path, const void* data, size_t count);
+
+// Before the document named path is looked at: a file whose in-place
+// rewrite was cut off (the program killed, the machine stopped) is put
+// back from the copy of its old content, with a line on standard error
+// that says so, and what unfinished saves left beside it is removed.  -1,
+// after a message on standard error, when the document must not be opened:
+// its symbolic links go round, are too many or cannot be followed, or a
+// cut-off rewrite cannot be put back.  0 otherwise.
+int dos_prepare_document(const char* path);
 
 // ---- The document's bytes ----------------------------------------------------
 // The document is kept in the editor's form, Shift-JIS with CR LF line
@@ -65,7 +83,9 @@ int32_t dos_read_document(FILE* f, uint8_t* text, size_t limit, char* message, s
 
 // dos_replace_file for the document: count bytes of text in the editor's
 // form are written in the form the document was read in (a new document:
-// the form the user asked for, else the editor's).
+// the form the user asked for, else the editor's).  Without like it is the
+// document's own file, replaced as dos_save_file replaces; with like a copy
+// of it (the backup), replaced as dos_replace_file does.
 int dos_write_document(const char* path, const void* text, size_t count, const char* like = nullptr);
 
 // ---- Memory ----------------------------------------------------------------

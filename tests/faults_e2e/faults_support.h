@@ -219,6 +219,8 @@ private:
             ssize_t n = ::read(fd_, buf, sizeof buf);
             if (n > 0) image_.append(buf, static_cast<size_t>(n));
         }
+        // The editor's last bytes may still wait in the pipe after it ended.
+        for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;) image_.append(buf, static_cast<size_t>(n));
     }
 
     std::string path_;

@@ -71,8 +71,8 @@ TEST(ReadOnlyFolder, NewDocumentInAReadOnlyDirectory) {
 namespace {
 
 // Documents the user may not read: a file without read permission exists
-// but cannot be opened, so the editor says so in text mode and ends with a
-// failure; a file in a folder the user may not search cannot even be seen,
+// (its attributes can be read, as on DOS) but cannot be opened for the
+// load, so the editor says so in text mode and ends with a failure; a file in a folder the user may not search cannot even be seen,
 // so it is a new document of that folder, whose save fails and goes to the
 // backup name in the current directory, and the hidden file stays as it
 // was.
@@ -83,7 +83,7 @@ TEST(ReadOnlyFolder, DocumentsTheUserMayNotRead) {
         ::chmod(m.host("SECRET.TXT").c_str(), 0200);
         UserRun r = run_as_ordinary_user(m, {"SECRET.TXT"}, "F10 \"x\" F3 \"y\"");
         EXPECT_EQ(r.status, 1) << r.describe;
-        EXPECT_NE(r.describe.find("stdout: [\nIllegal filename [SECRET.TXT]\n\n]"), std::string::npos) << r.describe;
+        EXPECT_NE(r.describe.find("stdout: [File Open Error !\n]"), std::string::npos) << r.describe;
         ::chmod(m.host("SECRET.TXT").c_str(), 0644);
         EXPECT_EQ(m.read("SECRET.TXT"), "hidden");
     }

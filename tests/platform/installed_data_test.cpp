@@ -6,6 +6,8 @@
 #include "platform/linux/linux_platform.h"
 #include "platform/platform.h"
 
+#include <sys/wait.h>
+
 #include <map>
 #include <vector>
 
@@ -120,6 +122,31 @@ TEST_F(InstalledData, ALearnedDictionaryWithoutItsIndexIsKeptAndTheStartRefused)
     EXPECT_NE(end.err.find("has no index jisyo.idx beside it"), std::string::npos) << end.err;
     EXPECT_EQ(get(user() + "/c/dic/jisyo.dic"), "learned");
     EXPECT_FALSE(exists(user() + "/c/dic/jisyo.idx"));
+}
+
+// A first start killed while it copied leaves its temporary files; the
+// next start removes those of processes that are gone, and leaves those of
+// a first start still running, and anything else.
+TEST_F(InstalledData, WhatAKilledFirstStartLeftIsRemovedByTheNext) {
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dic = user() + "/c/dic";
+    const std::string dead = dic + "/.mibr-first-start-" + std::to_string(gone);
+    const std::string running = dic + "/.mibr-first-start-" + std::to_string(getppid());
+    for (const std::string& name : {dead + ".idx", dead + ".dic", running + ".dic", dic + "/.mibr-first-start-x.dic",
+                                    dead + ".dic.keep"})
+        put(name, std::string(1000, 'x'));
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_EQ(prepare_installed_data(), 0);
+        EXPECT_FALSE(exists(dead + ".idx"));
+        EXPECT_FALSE(exists(dead + ".dic"));
+        EXPECT_TRUE(exists(running + ".dic"));
+        EXPECT_TRUE(exists(dic + "/.mibr-first-start-x.dic"));
+        EXPECT_TRUE(exists(dead + ".dic.keep"));
+        EXPECT_EQ(get(dic + "/jisyo.dic"), "system dictionary");
+    }
 }
 
 TEST_F(InstalledData, AChosenRootOrADriveDOfTheUsersOwnLeavesTheSystemFolderAlone) {

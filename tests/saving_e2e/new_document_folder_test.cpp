@@ -2,7 +2,8 @@
 // under the name as typed, and is that folder's file from then on; only a
 // folder that does not exist sends it to its base name in the current
 // directory.  A file of the same name in the current directory is never
-// touched by the first kind.
+// touched by the first kind; the second kind, started again, finds the
+// file it saved there and, as a new document, does not write over it.
 #include "saving_e2e/saving_support.h"
 
 namespace {
@@ -49,14 +50,23 @@ TEST(NewDocumentFolder, SavedWhereItWasNamed) {
             EXPECT_EQ(listing(m.cwd()), c.saved_as == "docs\\memo.txt" ? "MEMO.TXT\ndocs\n" : "MEMO.TXT\n");
         }
 
-        // Opened again by the same name: the file saved, not a new one.
+        // Opened again by the same name: the file saved, not a new one;
+        // or, through a missing folder, a new document again, whose save
+        // fails and goes to the backup rather than over the first one.
         const std::string snap_again = m.root() + "/again.pbm";
-        r = m.run({c.arg}, "snap:" + snap_again + " F10 \"again \" F2 \"y\" F3");
+        const std::string snap_failed = m.root() + "/failed.pbm";
+        r = m.run({c.arg}, "snap:" + snap_again + " F10 \"again \" F2 \"y\" snap:" + snap_failed + " F3" +
+                               (to_cwd ? " \"y\"" : ""));
         EXPECT_EQ(r.status, 0) << r.describe();
         if (!to_cwd) {
             EXPECT_EQ(Screen::load(snap_again).row(6), loaded_status("memo.txt"));
             EXPECT_EQ(m.read(c.saved_as), "again first");
             EXPECT_EQ(m.read("MEMO.TXT"), "precious\r\n");
+        } else {
+            EXPECT_EQ(Screen::load(snap_again).row(6), new_status("memo.txt"));
+            EXPECT_EQ(Screen::load(snap_failed).row(6), write_error);
+            EXPECT_EQ(m.read("memo.txt"), "first");
+            EXPECT_EQ(m.read("#backup#.$$$"), "again ");
         }
     }
 }

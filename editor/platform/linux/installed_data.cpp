@@ -4,15 +4,19 @@
 // copied, with the index that belongs to it, to c:\dic in the user's data
 // folder; a dictionary the user already has is never replaced, so a newer
 // package's dictionary reaches a user only when they remove their copy.
+// What a first start killed on the way left is removed by the next start.
 #include "platform/linux/host_start.h"
 #include "platform/linux/linux_platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -79,6 +83,25 @@ bool copy_to_new(const std::string& from, const std::string& temp) {
     return ok;
 }
 
+// Removes the temporary files ".mibr-first-start-PID.idx" and ".dic" that
+// a first start killed on the way left in folder: those whose process is
+// gone (one still running is copying now).
+void remove_killed_copies(const std::string& folder) {
+    DIR* d = opendir(folder.c_str());
+    if (!d) return;
+    const char prefix[] = ".mibr-first-start-";
+    while (dirent* e = readdir(d)) {
+        if (std::strncmp(e->d_name, prefix, sizeof prefix - 1) != 0) continue;
+        char* end = nullptr;
+        long pid = std::strtol(e->d_name + sizeof prefix - 1, &end, 10);
+        if (pid <= 0 || end == e->d_name + sizeof prefix - 1 || (std::strcmp(end, ".idx") != 0 && std::strcmp(end, ".dic") != 0))
+            continue;
+        if (pid != getpid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            unlink((folder + "/" + e->d_name).c_str());
+    }
+    closedir(d);
+}
+
 int copy_failed(const std::string& what) {
     std::fprintf(stderr, "mibr: cannot write %s: %s\n", what.c_str(), std::strerror(errno));
     // The editor goes on and says which file it cannot open.
@@ -94,6 +117,7 @@ int prepare_installed_data() {
     std::string system_idx = system + "/dic/jisyo.idx";
     std::string system_dic = system + "/dic/jisyo.dic";
     if (!is_file(system_idx) || !is_file(system_dic)) return 0;
+    remove_killed_copies(dos_host_path("c:\\dic"));
 
     // The editor takes the first jisyo.dic on c: or a: before d:'s.
     for (const char* drive : {"c:", "a:"}) {

@@ -20,6 +20,7 @@ void test_reset_platform() {
     video_reset();
     lcd_reset();
     memory_reset();
+    files_reset();
     keyboard_reset_missing_reads();
     set_document_encoding(EncodingChoice::automatic);
     forget_document_form();

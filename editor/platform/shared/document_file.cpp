@@ -57,5 +57,6 @@ int dos_write_document(const char* path, const void* text, size_t count, const c
         if (like == nullptr) return -1;
         return dos_replace_file(path, text, count, like);
     }
+    if (like == nullptr) return dos_save_file(path, file.data(), file.size());
     return dos_replace_file(path, file.data(), file.size(), like);
 }

@@ -2,6 +2,7 @@
 // attribute (a file without any write permission bit) enforced even for
 // root, and nothing but regular files opened as files.
 #include "platform/platform.h"
+#include "platform/shared/replace_parts.h"
 #include "platform/shared/shared_platform.h"
 
 #include <fcntl.h>
@@ -70,6 +71,8 @@ FILE* dos_open(const char* path, const char* mode) {
     else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         refusal = errno;
     FILE* f = refusal ? nullptr : fdopen(fd, mode);
+    // A later save replaces only this file, as it is now.
+    if (f && (flags & O_ACCMODE) == O_RDONLY) remember_file(path, st);
     if (!f) {
         if (!refusal) refusal = errno;
         close(fd);

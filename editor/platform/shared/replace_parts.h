@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The folder of a host path ("." for a bare name) and its last component.
 std::string folder_of(const std::string& path);
@@ -26,8 +27,66 @@ void sync_folder(const std::string& path);
 
 // Rewrites the regular file target (whose state is old) with count bytes in
 // place, keeping it the same file, and gives it the permissions mode: a
-// copy of its old content goes beside it first, and puts it back when the
-// new content cannot be written whole.  The copy is removed once the file
-// holds either version whole.  0 on success, -1 with the old content kept.
+// copy of its old content goes beside it first (a rollback journal, see
+// below), and puts it back when the new content cannot be written whole.
+// The copy is removed once the file holds either version whole: until then
+// the file counts as the old version.  0 on success, with the file's new
+// state in *now; -1 with the old content kept.
 int rewrite_in_place(const std::string& target, const struct stat& old, mode_t mode,
-                     const void* data, size_t count);
+                     const void* data, size_t count, struct stat* now);
+
+// The file that path leads to through symbolic links, also when the last
+// link leads to a name that does not exist yet; empty when the links go
+// round or are more than the system follows (40).
+std::string follow_links(std::string path);
+
+// ---- the rollback journal -------------------------------------------------
+// The copy of a file's old content that an in-place rewrite keeps beside
+// it: a few header lines that name the file (its name and inode) and give
+// the length and CRC-32 of the content, then the content.  A file that
+// does not name its file so is never taken for one.
+std::string journal_bytes(const std::string& target, const struct stat& file, const std::string& content);
+
+enum class JournalKind {
+    foreign,     // not a journal of this file: left alone
+    torn,        // a journal of this file cut off while it was written, or empty
+    stale_file,  // a whole journal of the file this name was, not of the file it is now
+    whole,       // a whole journal of this file: content holds the old version
+};
+// What the file journal (a host path beside target) is to target, whose
+// state is file; content gets the old version of a whole one.  -1 in
+// errno's place when it cannot be read.
+JournalKind read_journal(const std::string& journal, const std::string& target, const struct stat& file,
+                         std::string& content, int& error);
+
+// The names of the temporary files of target's saves that stand beside it:
+// what is "new" (the content of a rename not made) and "old" (journals).
+std::vector<std::string> temporaries_of(const std::string& target, const char* what);
+
+// ---- one save at a time -----------------------------------------------------
+// Takes the advisory lock of the existing file target (flock on an open
+// descriptor of it), waiting while another save holds it, for 10 s at
+// most.  The descriptor, or -1; st gets the state of the file locked, which
+// the name still leads to.
+int lock_file(const std::string& target, struct stat& st);
+// Whether no one holds the lock of the file fd (taking it if so).
+bool lock_free(int fd);
+
+// Removes what saves of target that did not finish left beside it: every
+// temporary file of a rename whose save is over, and journals of target
+// (whose state is file) that are torn, or whole but outlived (the file was
+// saved since, or its save never began to write it).  The caller holds
+// target's lock, or target does not exist (file null).
+void remove_leftovers(const std::string& target, const struct stat* file);
+
+// ---- what the program saw of its files ------------------------------------
+// The device, inode, size and modification time of the file that the DOS
+// path named when the program last read or wrote it; set by dos_open and
+// the replacing functions.  Kept by the name as DOS sees it, so that a
+// file gone since, or one of another case in its place, still counts as
+// changed.
+void remember_file(const char* dos_path, const struct stat& st);
+// Whether the program has seen a file at dos_path; *st gets it.
+bool remembered_file(const char* dos_path, struct stat* st);
+// Whether two states are of the same file with the same size and time.
+bool same_file_unchanged(const struct stat& a, const struct stat& b);

@@ -1,27 +1,28 @@
 // Rewriting a file in place, for the files a rename cannot replace without
 // changing what they are: the old content is copied beside the file first
 // and put back when the new one cannot be written whole, so that there is
-// always one whole version on the disk.
+// always one whole version on the disk; a run killed in between leaves the
+// copy, which the next start puts back.
 #include "platform/shared/replace_parts.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
-// Copies the whole content of from over the start of to; the number of
-// bytes copied, or -1.
-off_t copy_whole(int from, int to) {
+// The whole content of fd.
+bool read_all(int fd, std::string& bytes) {
     char buf[16384];
     off_t at = 0;
     for (;;) {
-        ssize_t n = pread(from, buf, sizeof buf, at);
+        ssize_t n = pread(fd, buf, sizeof buf, at);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) return at;
-        if (!write_at(to, buf, static_cast<size_t>(n), at)) return -1;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        bytes.append(buf, static_cast<size_t>(n));
         at += n;
     }
 }
@@ -67,41 +68,64 @@ void sync_folder(const std::string& path) {
     }
 }
 
+// The journal may be read by those who may read the file, so that whoever
+// saves it next can put it back: the file's group where the saver can give
+// it, and the file's read and write bits, less the group's when the group
+// is another.
+static void share_like(int journal, const struct stat& file, mode_t mode) {
+    (void)!fchown(journal, static_cast<uid_t>(-1), file.st_gid);
+    struct stat st;
+    if (fstat(journal, &st) != 0) return;
+    mode_t bits = (mode & 0666) | 0600;
+    if (st.st_gid != file.st_gid) bits &= ~static_cast<mode_t>(0070);
+    (void)!fchmod(journal, bits);
+}
+
 int rewrite_in_place(const std::string& target, const struct stat& old, mode_t mode,
-                     const void* data, size_t count) {
+                     const void* data, size_t count, struct stat* now) {
     // Non-blocking, in case something other than the file checked has taken
     // its name since.
     int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
-    struct stat now;
-    if (fstat(fd, &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino ||
-        ((now.st_mode & 07777) != mode && fchmod(fd, mode) != 0)) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || st.st_dev != old.st_dev || st.st_ino != old.st_ino ||
+        ((st.st_mode & 07777) != mode && fchmod(fd, mode) != 0)) {
         close(fd);
         return -1;
     }
 
-    std::string copy;
-    int kept = make_temporary(target, "old", copy);
-    off_t old_size = kept < 0 ? -1 : copy_whole(fd, kept);
-    if (old_size < 0 || fsync(kept) != 0) {
-        if (kept >= 0) {
-            close(kept);
-            unlink(copy.c_str());
-        }
+    // The journal goes down whole, in one write, and reaches the disk
+    // before the file is touched.
+    std::string previous;
+    bool read_ok = read_all(fd, previous);
+    std::string journal;
+    int kept = read_ok ? make_temporary(target, "old", journal) : -1;
+    if (kept < 0) {
         close(fd);
         return -1;
     }
-    sync_folder(target);  // the copy is on the disk before the file changes
+    share_like(kept, old, mode);
+    std::string bytes = journal_bytes(target, st, previous);
+    if (!write_at(kept, bytes.data(), bytes.size(), 0) || fsync(kept) != 0) {
+        close(kept);
+        unlink(journal.c_str());
+        close(fd);
+        return -1;
+    }
+    close(kept);
+    sync_folder(target);
 
     bool written = write_at(fd, data, count, 0) && ftruncate(fd, static_cast<off_t>(count)) == 0 &&
                    fsync(fd) == 0;
-    bool whole = written || (copy_whole(kept, fd) == old_size && ftruncate(fd, old_size) == 0 &&
-                             fsync(fd) == 0);
-    close(kept);
+    bool whole = written || (write_at(fd, previous.data(), previous.size(), 0) &&
+                             ftruncate(fd, static_cast<off_t>(previous.size())) == 0 && fsync(fd) == 0);
+    if (written && now && fstat(fd, now) != 0) std::memset(now, 0, sizeof *now);
     close(fd);
-    // Without a whole file the copy is the only whole version: it stays.
+    // The file is the new version from here on.  Without a whole file the
+    // journal is the only whole version: it stays, and the next start
+    // puts it back.
     if (whole) {
-        unlink(copy.c_str());
+        unlink(journal.c_str());
         sync_folder(target);
     }
     return written ? 0 : -1;

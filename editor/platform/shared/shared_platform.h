@@ -55,3 +55,8 @@ const std::vector<PortWrite>& test_port_writes();
 // ---- memory ---------------------------------------------------------------------
 // Forgets the memory granted so far (the blocks themselves stay).
 void memory_reset();
+
+// ---- files ------------------------------------------------------------------------
+// Forgets what the program saw of the files it read and saved, as if it
+// had just started.
+void files_reset();
