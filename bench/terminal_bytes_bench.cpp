@@ -8,7 +8,10 @@
 // measured.  The glyphs are the default font's when it is installed
 // (MIBR_BENCH_FONT, else c:\font\elisa100.fnt under MIBR_ROOT or the default
 // root), since how much of a cell is inked decides what it costs; else the
-// benchmarks' own dense pattern (counter default_font 0).
+// benchmarks' own dense pattern (counter default_font 0).  The TerminalText
+// ones measure the text picture (MIBR_TERMINAL=text) in an 80 x 24
+// terminal described by xterm-256color's terminfo entry, whose floor is the
+// UTF-8 bytes of the cells that change (two spaces for a blank one).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,12 +19,16 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bench_state.h"
 #include "display/font.h"
 #include "display/frame_buffer.h"
 #include "platform/linux/frontend.h"
+#include "platform/linux/terminal/terminal_caps.h"
 #include "platform/linux/terminal/terminal_screen.h"
+#include "platform/linux/terminal/text_painter.h"
+#include "platform/shared/lcd_text.h"
 #include "text/cursor.h"
 #include "text/editing.h"
 #include "text/text_buffer.h"
@@ -45,10 +52,10 @@ CellChange changed_cells(const uint8_t* before, const uint8_t* after) {
     return d;
 }
 
-uint8_t default_font[ram_font_bytes];
+uint8_t default_font[6878 * 8];
 
-// The part of the default font the editor keeps in memory; false when it
-// is not installed.
+// The default font; false when it is not installed.  The editor keeps its
+// first part in memory, the text picture reads every glyph.
 bool load_default_font() {
     std::string path;
     if (const char* f = std::getenv("MIBR_BENCH_FONT"); f && *f)
@@ -61,7 +68,7 @@ bool load_default_font() {
         path = std::string(home) + "/.local/share/mibr/c/font/elisa100.fnt";
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    const bool whole = std::fread(default_font, 1, sizeof default_font, f) == sizeof default_font;
+    const bool whole = std::fread(default_font, 1, sizeof default_font, f) >= size_t(ram_font_bytes);
     std::fclose(f);
     return whole;
 }
@@ -124,6 +131,65 @@ void terminal_bytes(benchmark::State& state, const std::function<void()>& place,
     state.counters["default_font"] = real_font;
 }
 
+int utf8_bytes(uint32_t u) { return u == lcd_text_blank ? 2 : u < 0x80 ? 1 : u < 0x800 ? 2 : 3; }
+
+void text_bytes(benchmark::State& state, const std::function<void()>& place, const std::function<void()>& key,
+                const std::string& doc = numbered_document()) {
+    static TerminalCaps caps;
+    if (!load_terminal_caps("xterm-256color", caps)) {
+        state.SkipWithError("no terminfo entry for xterm-256color");
+        return;
+    }
+    bench_open_document(doc);
+    const bool real_font = load_default_font();
+    if (real_font) RamFont = default_font;
+    static LcdGlyphs glyphs;
+    if (real_font) {
+        lcd_glyphs_from_font(glyphs, default_font, sizeof default_font);
+    } else {
+        std::vector<uint8_t> font(6878 * 8);
+        std::memcpy(font.data(), RamFont, ram_font_bytes);
+        lcd_glyphs_from_font(glyphs, font.data(), ram_font_bytes);
+    }
+    place();
+    lcd_refresh();
+    bench_snapshot();
+    TextPainter painter(caps);
+    LcdText text, before;
+    lcd_text_read(glyphs, lcd_memory(), text);
+    const size_t full = painter.full(80, 24, text).size();
+    size_t written = 0;
+    int floor_bytes = 0, cells = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench_restore();
+        lcd_refresh();
+        lcd_text_read(glyphs, lcd_memory(), text);
+        painter.full(80, 24, text);
+        key();
+        lcd_text_read(glyphs, lcd_memory(), before);
+        painter.changes(before);
+        key();
+        state.ResumeTiming();
+        lcd_text_read(glyphs, lcd_memory(), text);
+        written = painter.changes(text).size();
+        state.PauseTiming();
+        floor_bytes = cells = 0;
+        for (int r = 0; r < lcd_text_rows; ++r)
+            for (int c = 0; c < lcd_text_cols; ++c)
+                if (text.cells[r][c] != before.cells[r][c]) {
+                    ++cells;
+                    floor_bytes += utf8_bytes(text.cells[r][c]);
+                }
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_key"] = static_cast<double>(written);
+    state.counters["floor_bytes"] = floor_bytes;
+    state.counters["cells_changed"] = cells;
+    state.counters["full_repaint_bytes"] = static_cast<double>(full);
+    state.counters["default_font"] = real_font;
+}
+
 void middle() {
     layout_through(max_line);
     const int16_t line = static_cast<int16_t>(LineTable.line_count / 2);
@@ -153,6 +219,21 @@ void TerminalDown(benchmark::State& s) { terminal_bytes(s, middle, cursor_down);
 void TerminalScroll(benchmark::State& s) { terminal_bytes(s, bottom_row, cursor_down); }
 void TerminalScrollVaried(benchmark::State& s) { terminal_bytes(s, bottom_row, cursor_down, varied_document()); }
 
+void TerminalTextTypeAtEnd(benchmark::State& s) { text_bytes(s, at_line_end, [] { insert_text("a"); }); }
+void TerminalTextTypeInMiddle(benchmark::State& s) { text_bytes(s, middle, [] { insert_text("a"); }); }
+void TerminalTextEnter(benchmark::State& s) { text_bytes(s, at_line_end, [] { insert_text("\r\n"); }); }
+void TerminalTextRight(benchmark::State& s) { text_bytes(s, middle, cursor_right); }
+void TerminalTextDown(benchmark::State& s) { text_bytes(s, middle, cursor_down); }
+void TerminalTextScroll(benchmark::State& s) { text_bytes(s, bottom_row, cursor_down); }
+void TerminalTextScrollVaried(benchmark::State& s) { text_bytes(s, bottom_row, cursor_down, varied_document()); }
+
+BENCHMARK(TerminalTextTypeAtEnd);
+BENCHMARK(TerminalTextTypeInMiddle);
+BENCHMARK(TerminalTextEnter);
+BENCHMARK(TerminalTextRight);
+BENCHMARK(TerminalTextDown);
+BENCHMARK(TerminalTextScroll);
+BENCHMARK(TerminalTextScrollVaried);
 BENCHMARK(TerminalTypeAtEnd);
 BENCHMARK(TerminalTypeInMiddle);
 BENCHMARK(TerminalEnter);

@@ -2,7 +2,8 @@
 # Runs the key benchmarks and prints them as the Markdown table of README.md:
 # each key's time beside its floor, measured in the same run, and the LCD
 # refreshes and rows it draws; then the bytes the terminal front end writes
-# per key beside the bytes of the cells that change.
+# per key beside the bytes of the cells that change, for the text picture
+# and the quadrant one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${MIBR_BUILD_DIR:-build}
@@ -33,9 +34,13 @@ for r in runs:
     print("| " + " | ".join(cells) + " |")
 if terminal:
     print()
-    print("| key (terminal) | bytes written | floor: bytes of the changed cells | cells changed | full repaint |")
-    print("|---|---:|---:|---:|---:|")
+    print("| key (terminal) | picture | bytes written | floor: bytes of the changed cells | cells changed | full repaint |")
+    print("|---|---|---:|---:|---:|---:|")
     for r in terminal:
-        print("| %s | %g | %g | %g | %g |" % (r["name"].split("/")[0][len("Terminal"):], r["bytes_per_key"],
+        key = r["name"].split("/")[0][len("Terminal"):]
+        mode = "lcd"
+        if key.startswith("Text"):
+            key, mode = key[len("Text"):], "text"
+        print("| %s | %s | %g | %g | %g | %g |" % (key, mode, r["bytes_per_key"],
               r["floor_bytes"], r["cells_changed"], r["full_repaint_bytes"]))
 '

@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/harness.h"
@@ -209,6 +210,37 @@ inline std::string shell_quoted(const std::string& s) {
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
+
+// A tmux server of our own, with one pane running a shell command.
+class Tmux {
+public:
+    Tmux(const std::string& command, int cols, int rows) {
+        static int count = 0;
+        socket_ = "mibr-test-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+        run({"new-session", "-d", "-s", "t", "-x", std::to_string(cols), "-y", std::to_string(rows), command});
+    }
+    ~Tmux() { run({"kill-server"}); }
+    std::string run(const std::vector<std::string>& args) const {
+        std::string cmd = "LC_ALL=C.UTF-8 tmux -u -f /dev/null -L " + socket_;
+        for (const std::string& a : args) cmd += " " + shell_quoted(a);
+        return output_of(cmd + " 2>&1");
+    }
+    void send(const std::vector<std::string>& keys) const {
+        std::vector<std::string> args = {"send-keys", "-t", "t"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        run(args);
+    }
+    std::string capture() const { return run({"capture-pane", "-p", "-t", "t"}); }
+    // The pane's cursor, 0-based column and row.
+    std::pair<int, int> cursor() const {
+        const std::string at = run({"display-message", "-p", "-t", "t", "#{cursor_x} #{cursor_y}"});
+        return {std::atoi(at.c_str()), std::atoi(at.c_str() + at.find(' ') + 1)};
+    }
+    bool alternate_screen() const { return run({"display-message", "-p", "-t", "t", "#{alternate_on}"}) == "1\n"; }
+
+private:
+    std::string socket_;
+};
 
 // The LCD that the key script's run of the same steps showed.
 inline Screen expected_screen(const Machine& m, const std::string& doc, const std::vector<Step>& s) {

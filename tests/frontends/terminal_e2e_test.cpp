@@ -13,31 +13,6 @@ namespace {
 
 using namespace e2e;
 
-// A tmux server of our own, with one pane running a shell command.
-class Tmux {
-public:
-    Tmux(const std::string& command, int cols, int rows) {
-        static int count = 0;
-        socket_ = "mibr-test-" + std::to_string(getpid()) + "-" + std::to_string(++count);
-        run({"new-session", "-d", "-s", "t", "-x", std::to_string(cols), "-y", std::to_string(rows), command});
-    }
-    ~Tmux() { run({"kill-server"}); }
-    std::string run(const std::vector<std::string>& args) const {
-        std::string cmd = "LC_ALL=C.UTF-8 tmux -u -f /dev/null -L " + socket_;
-        for (const std::string& a : args) cmd += " " + shell_quoted(a);
-        return output_of(cmd + " 2>&1");
-    }
-    void send(const std::vector<std::string>& keys) const {
-        std::vector<std::string> args = {"send-keys", "-t", "t"};
-        args.insert(args.end(), keys.begin(), keys.end());
-        run(args);
-    }
-    std::string capture() const { return run({"capture-pane", "-p", "-t", "t"}); }
-    bool alternate_screen() const { return run({"display-message", "-p", "-t", "t", "#{alternate_on}"}) == "1\n"; }
-
-private:
-    std::string socket_;
-};
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -45,12 +20,12 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 // after the editor, the editor's exit status and its process number, and
 // says "finished" when the editor has ended.  env is put before the
 // editor's own variables (MIBR_FRONTEND=terminal unless env says
-// otherwise).
+// otherwise).  These tests read the quadrant picture (MIBR_TERMINAL=lcd).
 std::string pane_command(const Machine& m, const std::string& args,
                          const std::string& env = "MIBR_FRONTEND=terminal") {
     std::string vars = env + " MIBR_ROOT=" + shell_quoted(m.root()) + " MIBR_TRACE=" +
                        shell_quoted(m.host("terminal.trace")) + " LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0";
-    std::string run = "echo $$ > editor.pid; exec env -u MIBR_FRONTEND -u DISPLAY -u WAYLAND_DISPLAY " + vars +
+    std::string run = "echo $$ > editor.pid; exec env -u MIBR_FRONTEND -u DISPLAY -u WAYLAND_DISPLAY MIBR_TERMINAL=lcd " + vars +
                       " " + shell_quoted(MIBR_BINARY) + " " + args;
     return "cd " + shell_quoted(m.cwd()) + " && stty -g > modes.before; echo the shell was here; sh -c " +
            shell_quoted(run) + "; echo $? > editor.status; stty -g > modes.after; echo finished; exec sleep 600";
@@ -121,7 +96,8 @@ TEST_F(TerminalEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
 
     // Too small a terminal: a plain request; resized again, the LCD is back.
     t.run({"resize-window", "-t", "t", "-x", "100", "-y", "30"});
-    EXPECT_TRUE(eventually([&] { return has(t.capture(), "Please make it larger"); })) << t.capture();
+    EXPECT_TRUE(eventually([&] { return has(t.capture(), "122 x 34") && has(t.capture(), "then press F3"); }))
+        << t.capture();
     t.run({"resize-window", "-t", "t", "-x", "126", "-y", "36"});
     EXPECT_TRUE(eventually(shows_expected)) << why << "\n" << t.capture();
 
@@ -222,7 +198,7 @@ TEST_F(TerminalEndToEnd, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
 // screen when it grows): quitting still leaves the normal screen as it was.
 TEST_F(TerminalEndToEnd, AResizedTerminalIsLeftAsItWas) {
     Tmux t(pane_command(m, "DOC.TXT"), 100, 30);
-    ASSERT_TRUE(eventually([&] { return has(t.capture(), "Please make it larger"); })) << t.capture();
+    ASSERT_TRUE(eventually([&] { return has(t.capture(), "then press F3"); })) << t.capture();
     t.run({"resize-window", "-t", "t", "-x", "130", "-y", "40"});
     ASSERT_TRUE(eventually([&] { return has(t.capture(), "\u250C"); })) << t.capture();
     t.send({"F3"});

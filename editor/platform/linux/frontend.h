@@ -3,6 +3,8 @@
 // and terminal front ends serve people.  Exactly one is active per run,
 // chosen by MIBR_FRONTEND (window, terminal, script) or, by default, script
 // when MIBR_KEYS is set, else window when a display opens, else terminal.
+// MIBR_TERMINAL chooses what the terminal shows: text (the default) or lcd
+// (the quadrant picture); any other value is a usage error.
 #pragma once
 
 #include "platform/shared/host.h"

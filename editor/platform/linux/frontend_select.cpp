@@ -37,6 +37,11 @@ const FrontEnd* start_frontend() {
     const char* wanted = std::getenv("MIBR_FRONTEND");
     const FrontEnd* fe = nullptr;
     failure_status = 2;
+    if (const char* mode = std::getenv("MIBR_TERMINAL");
+        mode && *mode && std::strcmp(mode, "text") != 0 && std::strcmp(mode, "lcd") != 0) {
+        std::fprintf(stderr, "mibr: MIBR_TERMINAL=%s: no such terminal picture (text, lcd)\n", mode);
+        return nullptr;
+    }
     if (wanted && *wanted) {
         for (const FrontEnd* f : all_frontends)
             if (std::strcmp(f->name, wanted) == 0) fe = f;

@@ -1,6 +1,9 @@
-// The terminal: the LCD drawn with quadrant blocks on the alternate screen
-// while the editor is in graphics mode, keys read in raw mode and decoded
-// into PC keys.  Whatever way the program ends, the terminal is given back
+// The terminal: while the editor is in graphics mode the LCD is shown on the
+// alternate screen, as text (MIBR_TERMINAL=text, the default: each cell
+// read back as the character it shows) or as a picture of quadrant blocks
+// (MIBR_TERMINAL=lcd); keys are read in raw mode and decoded into PC keys.
+// While the terminal is too small for the picture, keys are answered with
+// the bell and dropped, so that nothing happens unseen.  Whatever way the program ends, the terminal is given back
 // as it was found: stop() only writes and resets (no allocation, no stdio),
 // so that it is safe from a signal handler.
 #include "platform/linux/frontend.h"
@@ -23,20 +26,29 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/terminal/terminal_caps.h"
 #include "platform/linux/terminal/terminal_keys.h"
 #include "platform/linux/terminal/terminal_screen.h"
+#include "platform/linux/terminal/text_painter.h"
+#include "platform/shared/lcd_text.h"
 
 namespace {
 
-// Alternate screen and cursor hidden, then the keyboard asked to tell
-// Ctrl+I from Tab: xterm's modifyOtherKeys and the kitty protocol's first
-// level (terminals that know neither ignore both; the Linux console is not
-// asked, older kernels misread the requests).
-const char enter_sequence[] = "\x1b[?1049h\x1b[?25l";
-// The alternate screen is blanked, the cursor put home, before it is left:
-// a terminal that was resized meanwhile (tmux) may otherwise carry rows of
-// it over onto the normal screen.
-const char leave_sequence[] = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?1049l";
+// The terminal's own sequences (terminfo), kept ready in fixed buffers so
+// that stop() can write them from a signal handler.  Entering: the
+// alternate screen (the quadrant picture also hides the cursor).  Leaving:
+// the alternate screen is blanked, the cursor put home and shown, before it
+// is left: a terminal that was resized meanwhile (tmux) may otherwise carry
+// rows of it over onto the normal screen.
+TerminalCaps caps;
+char enter_sequence[256];
+char leave_sequence[256];
+size_t enter_length = 0, leave_length = 0;
+char bell[16];
+// Then the keyboard is asked to tell Ctrl+I from Tab: xterm's
+// modifyOtherKeys and the kitty protocol's first level (terminals that know
+// neither ignore both; the Linux console is not asked, older kernels
+// misread the requests).
 const char keys_on_sequence[] = "\x1b[>4;2m\x1b[>1u";
 const char keys_off_sequence[] = "\x1b[<u\x1b[>4;0m";
 bool ask_for_keys = true;
@@ -47,7 +59,12 @@ bool modes_saved = false;
 bool screen_shown = false;  // the alternate screen is up
 bool stopped = false;
 TerminalKeyDecoder* decoder = nullptr;
-TerminalPainter painter;
+bool text_mode = true;
+TerminalPainter painter;           // MIBR_TERMINAL=lcd
+TextPainter text_painter(caps);    // MIBR_TERMINAL=text
+LcdGlyphs glyphs;                  // the editor's font, read back
+bool glyphs_loaded = false;
+LcdText lcd_text;
 
 // While the alternate screen is up, what the program prints to standard
 // output is kept in a file and shown once the screen is left.
@@ -117,11 +134,44 @@ void terminal_size(int& cols, int& rows) {
     }
 }
 
+size_t copy_sequence(char* to, size_t room, const std::string& from) {
+    const size_t n = from.size() < room ? from.size() : room - 1;
+    std::memcpy(to, from.data(), n);
+    to[n] = '\0';
+    return n;
+}
+
+// The font the editor opened, found the same way (c:, a:, d:), all of it:
+// the level-2 kanji the editor reads from the file too.
+void load_glyphs() {
+    if (glyphs_loaded) return;
+    glyphs_loaded = true;
+    static const char* const font_paths[] = {"c:\\font\\elisa100.fnt", "a:\\font\\elisa100.fnt",
+                                             "d:\\font\\elisa100.fnt"};
+    for (const char* path : font_paths) {
+        FILE* f = std::fopen(dos_host_path(path).c_str(), "rbe");
+        if (!f) continue;
+        std::vector<uint8_t> font(8 * 6878);
+        const size_t got = std::fread(font.data(), 1, font.size(), f);
+        std::fclose(f);
+        lcd_glyphs_from_font(glyphs, font.data(), got);
+        return;
+    }
+}
+
+bool picture_fits() { return text_mode ? text_painter.fits() : painter.fits(); }
+
 void redraw() {
     int cols, rows;
     terminal_size(cols, rows);
-    painter.set_plain_line_feed(true);
-    write_tty(painter.full(cols, rows, lcd_memory()));
+    if (text_mode) {
+        load_glyphs();
+        lcd_text_read(glyphs, lcd_memory(), lcd_text);
+        write_tty(text_painter.full(cols, rows, lcd_text));
+    } else {
+        painter.set_plain_line_feed(true);
+        write_tty(painter.full(cols, rows, lcd_memory()));
+    }
     unsent.shown();
 }
 
@@ -129,7 +179,13 @@ void redraw() {
 void send_changes() {
     if (!unsent.pending()) return;
     unsent.shown();
-    if (screen_shown && !stopped) write_tty(painter.changes(lcd_memory()));
+    if (!screen_shown || stopped) return;
+    if (text_mode) {
+        lcd_text_read(glyphs, lcd_memory(), lcd_text);
+        write_tty(text_painter.changes(lcd_text));
+    } else {
+        write_tty(painter.changes(lcd_memory()));
+    }
 }
 
 void keep_stdout() {
@@ -160,7 +216,7 @@ void release_stdout() {
 }
 
 void enter_screen() {
-    write_all(tty, enter_sequence, sizeof enter_sequence - 1);
+    write_all(tty, enter_sequence, enter_length);
     if (ask_for_keys) write_all(tty, keys_on_sequence, sizeof keys_on_sequence - 1);
 }
 
@@ -175,7 +231,7 @@ void show_screen() {
 
 void leave_screen() {
     if (ask_for_keys) write_all(tty, keys_off_sequence, sizeof keys_off_sequence - 1);
-    write_all(tty, leave_sequence, sizeof leave_sequence - 1);
+    write_all(tty, leave_sequence, leave_length);
 }
 
 void hide_screen() {
@@ -229,6 +285,18 @@ bool terminal_start() {
         return false;
     }
     ask_for_keys = std::strncmp(term, "linux", 5) != 0;
+    const char* mode = std::getenv("MIBR_TERMINAL");
+    text_mode = !(mode && std::strcmp(mode, "lcd") == 0);
+    if (!load_terminal_caps(term, caps)) {
+        frontend_start_failure("no terminfo entry for TERM=%s that can place the cursor", term);
+        return false;
+    }
+    painter.use_caps(&caps);
+    enter_length = copy_sequence(enter_sequence, sizeof enter_sequence,
+                                 caps.smcup + (text_mode ? std::string() : caps.civis));
+    leave_length = copy_sequence(leave_sequence, sizeof leave_sequence,
+                                 caps.sgr0 + caps.clear + caps.cnorm + caps.rmcup);
+    copy_sequence(bell, sizeof bell, caps.bel.empty() ? std::string("\a") : caps.bel);
     tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) {
         frontend_start_failure("no terminal to draw on (/dev/tty: %s)", std::strerror(errno));
@@ -309,12 +377,18 @@ bool terminal_poll_keys(bool wait) {
         } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
             break;
         }
+        if (!keys.empty() && screen_shown && !picture_fits()) {
+            // Nothing can be shown: the key is answered, not acted on.
+            write_all(tty, bell, std::strlen(bell));
+            keys.clear();
+        }
         for (uint16_t k : keys) keyboard_push(k);
         bool typed = !keys.empty();
         keys.clear();
         if (typed) return true;
         if (!wait && n == 0) return true;
     }
+    if (screen_shown && !picture_fits()) keys.clear();
     for (uint16_t k : keys) keyboard_push(k);
     return !keys.empty();
 }

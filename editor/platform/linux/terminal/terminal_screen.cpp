@@ -10,10 +10,20 @@ constexpr int lcd_bytes_per_row = 30;
 
 int pixel(const uint8_t* lcd, int x, int y) { return (lcd[y * lcd_bytes_per_row + x / 8] >> (x % 8)) & 1; }
 
-void move_to(std::string& out, int col, int row) {
+std::string ecma_move(int col, int row) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "\x1b[%d;%dH", row + 1, col + 1);
-    out += buf;
+    return buf;
+}
+
+// ECMA-48's control sequence "CSI n X", with n left out when it is 1.
+std::string ecma_csi(int n, char final) {
+    char buf[16];
+    if (n == 1)
+        std::snprintf(buf, sizeof buf, "\x1b[%c", final);
+    else
+        std::snprintf(buf, sizeof buf, "\x1b[%d%c", n, final);
+    return buf;
 }
 
 }  // namespace
@@ -33,14 +43,14 @@ const char* terminal_quadrant(uint8_t pixels) {
 }
 
 std::string TerminalPainter::full(int cols, int rows, const uint8_t* lcd) {
-    std::string out = "\x1b[0m\x1b[H\x1b[2J";
+    std::string out = caps_ ? caps_->sgr0 + caps_->clear : std::string("\x1b[0m\x1b[H\x1b[2J");
     cursor_known_ = false;
     fits_ = cols >= terminal_frame_cols && rows >= terminal_frame_rows;
     if (!fits_) {
-        char buf[160];
+        char buf[240];
         std::snprintf(buf, sizeof buf,
                       "mibr needs a terminal of at least %d x %d characters; this one is %d x %d.\r\n"
-                      "Please make it larger.",
+                      "Make it larger to see the document; to leave, make it larger, then press F3.",
                       terminal_frame_cols, terminal_frame_rows, cols, rows);
         return out + buf;
     }
@@ -48,10 +58,10 @@ std::string TerminalPainter::full(int cols, int rows, const uint8_t* lcd) {
     top_ = (rows - terminal_frame_rows) / 2;
     std::string rule;
     for (int i = 0; i < terminal_lcd_cols; ++i) rule += "\u2500";
-    move_to(out, left_, top_);
+    move_to(&out, left_, top_);
     out += "\u250C" + rule + "\u2510";
     for (int r = 0; r < terminal_lcd_rows; ++r) {
-        move_to(out, left_, top_ + 1 + r);
+        move_to(&out, left_, top_ + 1 + r);
         out += "\u2502";
         for (int c = 0; c < terminal_lcd_cols; ++c) {
             shown_[r][c] = terminal_cell_pixels(lcd, c, r);
@@ -59,52 +69,58 @@ std::string TerminalPainter::full(int cols, int rows, const uint8_t* lcd) {
         }
         out += "\u2502";
     }
-    move_to(out, left_, top_ + 1 + terminal_lcd_rows);
+    move_to(&out, left_, top_ + 1 + terminal_lcd_rows);
     out += "\u2514" + rule + "\u2518";
     return out;
 }
 
-namespace {
-
-// ECMA-48's control sequence "CSI n X", with n left out when it is 1.
-void csi(std::string& out, int n, char final) {
-    char buf[16];
-    if (n == 1)
-        std::snprintf(buf, sizeof buf, "\x1b[%c", final);
-    else
-        std::snprintf(buf, sizeof buf, "\x1b[%d%c", n, final);
-    out += buf;
+int TerminalPainter::move_to(std::string* out, int col, int row) const {
+    std::string s;
+    if (caps_) s = caps_->move_to(row, col);
+    if (s.empty()) s = ecma_move(col, row);
+    if (out) *out += s;
+    return static_cast<int>(s.size());
 }
 
-}  // namespace
+std::string TerminalPainter::relative(int n, char final) const {
+    std::string s;
+    if (caps_) {
+        s = final == 'A' ? caps_->up(n) : final == 'B' ? caps_->down(n) : final == 'C' ? caps_->right(n) : caps_->left(n);
+    }
+    return s.empty() ? ecma_csi(n, final) : s;
+}
+
+void TerminalPainter::csi(std::string& out, int n, char final) const { out += relative(n, final); }
+
+int TerminalPainter::csi_length(int n, char final) const { return static_cast<int>(relative(n, final).size()); }
+
+std::string TerminalPainter::reverse_index() const { return caps_ && !caps_->ri.empty() ? caps_->ri : "\x1bM"; }
 
 int terminal_quadrant_bytes(uint8_t pixels) { return (pixels & 15) == 0 ? 1 : 3; }
 
 namespace {
 
-int digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4; }
-// The length of "CSI n X" as csi() writes it.
-int csi_length(int n) { return n == 1 ? 3 : 3 + digits(n); }
 
 }  // namespace
 
 int TerminalPainter::move(std::string* out, int col, int row) const {
-    const int absolute = 4 + digits(row + 1) + digits(col + 1);
+    const int absolute = move_to(nullptr, col, row);
     if (!cursor_known_) {
-        if (out) move_to(*out, col, row);
+        if (out) move_to(out, col, row);
         return absolute;
     }
     // Up or down to the row: line feeds and reverse index (ESC M) move one
     // row each; they stay inside the frame, so they never scroll.
-    enum { stay, line_feeds, csi_down, reverse_index, csi_up } vertical = stay;
+    enum { stay, line_feeds, csi_down, reverse_rows, csi_up } vertical = stay;
     int cost = 0;
     const int down = row - cursor_row_, up = -down;
     if (down > 0) {
-        vertical = plain_lf_ && down < csi_length(down) ? line_feeds : csi_down;
-        cost = vertical == line_feeds ? down : csi_length(down);
+        vertical = plain_lf_ && down < csi_length(down, 'B') ? line_feeds : csi_down;
+        cost = vertical == line_feeds ? down : csi_length(down, 'B');
     } else if (up > 0) {
-        vertical = 2 * up < csi_length(up) ? reverse_index : csi_up;
-        cost = vertical == reverse_index ? 2 * up : csi_length(up);
+        const int ri = static_cast<int>(reverse_index().size());
+        vertical = ri * up < csi_length(up, 'A') ? reverse_rows : csi_up;
+        cost = vertical == reverse_rows ? ri * up : csi_length(up, 'A');
     }
     // Then along the row.
     enum { none, forward, rewrite, backspaces, csi_back, from_start } along = none;
@@ -112,7 +128,7 @@ int TerminalPainter::move(std::string* out, int col, int row) const {
     int gap_bytes = 0;
     if (col > from) {
         along = forward;
-        int step = csi_length(col - from);
+        int step = csi_length(col - from, 'C');
         // The cells in between written again as the terminal shows them,
         // when they are cells of the LCD.
         if (from > left_ && lcd_row >= 0 && lcd_row < terminal_lcd_rows) {
@@ -126,9 +142,9 @@ int TerminalPainter::move(std::string* out, int col, int row) const {
         cost += step;
     } else if (col < from) {
         const int back = from - col;
-        const int restart = 1 + (col > 0 ? csi_length(col) : 0);
-        along = back < csi_length(back) ? backspaces : csi_back;
-        int step = along == backspaces ? back : csi_length(back);
+        const int restart = 1 + (col > 0 ? csi_length(col, 'C') : 0);
+        along = back < csi_length(back, 'D') ? backspaces : csi_back;
+        int step = along == backspaces ? back : csi_length(back, 'D');
         if (restart < step) {
             along = from_start;
             step = restart;
@@ -136,15 +152,15 @@ int TerminalPainter::move(std::string* out, int col, int row) const {
         cost += step;
     }
     if (cost >= absolute) {
-        if (out) move_to(*out, col, row);
+        if (out) move_to(out, col, row);
         return absolute;
     }
     if (!out) return cost;
     switch (vertical) {
     case line_feeds: out->append(static_cast<size_t>(down), '\n'); break;
     case csi_down: csi(*out, down, 'B'); break;
-    case reverse_index:
-        for (int i = 0; i < up; ++i) *out += "\x1bM";
+    case reverse_rows:
+        for (int i = 0; i < up; ++i) *out += reverse_index();
         break;
     case csi_up: csi(*out, up, 'A'); break;
     case stay: break;
@@ -194,7 +210,7 @@ std::string TerminalPainter::changes(const uint8_t* lcd) {
                 int again = 0;  // bytes of the unchanged cells since the run
                 for (int g = run.last + 1; g < c; ++g) again += terminal_quadrant_bytes(now[r][g]);
                 const int gap = c - run.last - 1;
-                const int skip = csi_length(gap);  // ESC [ n C
+                const int skip = csi_length(gap, 'C');  // cursor right
                 if (again <= skip) {
                     run.last = c;
                     continue;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/linux/terminal/terminal_caps.h"
+
 constexpr int terminal_lcd_cols = 120;
 constexpr int terminal_lcd_rows = 32;
 constexpr int terminal_frame_cols = terminal_lcd_cols + 2;
@@ -30,6 +32,8 @@ int terminal_quadrant_bytes(uint8_t pixels);
 // writing the unchanged cells in between once more.
 class TerminalPainter {
 public:
+    // caps must outlive the painter; a capability it lacks is ECMA-48's.
+    void use_caps(const TerminalCaps* caps) { caps_ = caps; }
     // Everything for a terminal of cols x rows: the screen cleared, then
     // the frame and every cell, centred; or, when the terminal is smaller
     // than the frame, a plain request for a larger one.
@@ -51,6 +55,15 @@ private:
     // The bytes of the shortest way from the cursor to terminal cell (col,
     // row), 0-based, in a row of the LCD; appended to out unless it is null.
     int move(std::string* out, int col, int row) const;
+    // The sequences: an absolute move (its length; appended to out unless
+    // null), a relative one ("CSI n A/B/C/D" or the terminal's own), the
+    // reverse index.
+    int move_to(std::string* out, int col, int row) const;
+    std::string relative(int n, char final) const;
+    void csi(std::string& out, int n, char final) const;
+    int csi_length(int n, char final) const;
+    std::string reverse_index() const;
+    const TerminalCaps* caps_ = nullptr;
     bool fits_ = false;
     bool plain_lf_ = false;
     bool cursor_known_ = false;

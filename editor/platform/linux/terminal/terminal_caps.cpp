@@ -1,0 +1,118 @@
+// Terminal capabilities through the terminfo library (tinfo).
+#include "platform/linux/terminal/terminal_caps.h"
+
+#if MIBR_HAVE_TERMKEY
+
+#include <curses.h>
+#include <term.h>
+
+#include <vector>
+
+namespace {
+
+// Without the padding ("$<5>") that old terminals' entries ask for: the
+// terminals that show the editor need none, and it is no part of the
+// sequence itself.
+std::string unpadded(const char* s) {
+    std::string out;
+    for (const char* p = s; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = p + 2;
+            while (*end && *end != '>') ++end;
+            if (*end == '>') {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+std::string cap(const char* name) {
+    char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return std::string();
+    return unpadded(s);
+}
+
+std::string filled(const std::string& format, int a, int b = 0) {
+    if (format.empty()) return std::string();
+    const char* s = tiparm(format.c_str(), a, b);
+    return s ? unpadded(s) : std::string();
+}
+
+}  // namespace
+
+std::string TerminalCaps::move_to(int row, int col) const { return filled(cup, row, col); }
+std::string TerminalCaps::column(int col) const { return filled(hpa, col); }
+std::string TerminalCaps::right(int n) const { return filled(cuf, n); }
+std::string TerminalCaps::left(int n) const { return filled(cub, n); }
+std::string TerminalCaps::down(int n) const { return filled(cud, n); }
+std::string TerminalCaps::up(int n) const { return filled(cuu, n); }
+std::string TerminalCaps::region(int top, int bottom) const { return filled(csr, top, bottom); }
+
+namespace {
+
+// Each entry read stays loaded (tiparm fills parameters in through the
+// current one), once per name.
+struct LoadedEntry {
+    std::string name;
+    TERMINAL* entry;
+};
+std::vector<LoadedEntry> loaded;
+
+bool select_entry(const char* term) {
+    for (const LoadedEntry& e : loaded)
+        if (e.name == term) {
+            set_curterm(e.entry);
+            return true;
+        }
+    int error = 0;
+    if (setupterm(term, -1, &error) != OK) return false;
+    loaded.push_back({term, cur_term});
+    return true;
+}
+
+}  // namespace
+
+bool load_terminal_caps(const char* term, TerminalCaps& caps) {
+    if (!select_entry(term)) return false;
+    TerminalCaps c;
+    c.cup = cap("cup");
+    c.hpa = cap("hpa");
+    c.cuf = cap("cuf");
+    c.cuf1 = cap("cuf1");
+    c.cub = cap("cub");
+    c.cud = cap("cud");
+    c.cuu = cap("cuu");
+    c.cub1 = cap("cub1");
+    c.cud1 = cap("cud1");
+    c.cuu1 = cap("cuu1");
+    c.cr = cap("cr");
+    c.csr = cap("csr");
+    c.ind = cap("ind");
+    c.ri = cap("ri");
+    c.civis = cap("civis");
+    c.cnorm = cap("cnorm");
+    c.smcup = cap("smcup");
+    c.rmcup = cap("rmcup");
+    c.clear = cap("clear");
+    c.sgr0 = cap("sgr0");
+    c.bel = cap("bel");
+    if (c.cup.empty()) return false;  // a terminal that cannot place its cursor cannot show the screen
+    caps = c;
+    return true;
+}
+
+#else  // built without the terminal front end
+
+std::string TerminalCaps::move_to(int, int) const { return std::string(); }
+std::string TerminalCaps::column(int) const { return std::string(); }
+std::string TerminalCaps::right(int) const { return std::string(); }
+std::string TerminalCaps::left(int) const { return std::string(); }
+std::string TerminalCaps::down(int) const { return std::string(); }
+std::string TerminalCaps::up(int) const { return std::string(); }
+std::string TerminalCaps::region(int, int) const { return std::string(); }
+bool load_terminal_caps(const char*, TerminalCaps&) { return false; }
+
+#endif

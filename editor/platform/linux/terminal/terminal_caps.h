@@ -1,0 +1,43 @@
+// What the terminal can do, from its terminfo entry (TERM): the sequences
+// the painters write.  A capability the entry lacks is empty, and the
+// painters do without it.
+#pragma once
+
+#include <string>
+
+struct TerminalCaps {
+    std::string cup;    // cursor to row, column (parameterised)
+    std::string hpa;    // cursor to column
+    std::string cuf;    // cursor right n
+    std::string cuf1;   // cursor right one
+    std::string cub;    // cursor left n
+    std::string cud;    // cursor down n
+    std::string cuu;    // cursor up n
+    std::string cub1;   // cursor left one
+    std::string cud1;   // cursor down one
+    std::string cuu1;   // cursor up one
+    std::string cr;     // to the row's first column
+    std::string csr;    // scroll region: rows top to bottom
+    std::string ind;    // scroll up at the region's bottom
+    std::string ri;     // scroll down at the region's top
+    std::string civis;  // cursor hidden
+    std::string cnorm;  // cursor shown
+    std::string smcup;  // start of full-screen use (alternate screen)
+    std::string rmcup;  // its end
+    std::string clear;  // clear the screen, cursor home
+    std::string sgr0;   // attributes off
+    std::string bel;    // the bell
+
+    // The parameterised ones, filled in.
+    std::string move_to(int row, int col) const;
+    std::string column(int col) const;  // empty when there is no hpa
+    std::string right(int n) const;     // empty when there is no cuf
+    std::string left(int n) const;      // likewise for cub, cud, cuu
+    std::string down(int n) const;
+    std::string up(int n) const;
+    std::string region(int top, int bottom) const;
+};
+
+// Reads the terminfo entry of term; false, with caps untouched, when there
+// is none or it cannot place the cursor.
+bool load_terminal_caps(const char* term, TerminalCaps& caps);

@@ -1,0 +1,260 @@
+// Painting the LCD's text into a terminal.
+#include "platform/linux/terminal/text_painter.h"
+
+#include <cstdio>
+
+namespace {
+
+void append_utf8(std::string& out, uint32_t u) {
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | u >> 6);
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | u >> 12);
+        out += static_cast<char>(0x80 | (u >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+std::string repeated(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+void keep_shorter(std::string& best, bool& have, const std::string& candidate) {
+    if (!have || candidate.size() < best.size()) {
+        best = candidate;
+        have = true;
+    }
+}
+
+}  // namespace
+
+bool surely_wide(uint32_t u) {
+    return (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0x303E) || (u >= 0x3041 && u <= 0x33FF) ||
+           (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xA000 && u <= 0xA4CF) ||
+           (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) ||
+           (u >= 0xFF01 && u <= 0xFF60) || (u >= 0xFFE0 && u <= 0xFFE6);
+}
+
+std::string TextPainter::way_along(int row, int col) const {
+    std::string best;
+    bool have = false;
+    if (at_.col_known && col == at_.col) return best;
+    keep_shorter(best, have, caps_->move_to(row, col));
+    std::string h = caps_->column(col);
+    if (!h.empty()) keep_shorter(best, have, h);
+    // Back to the row's start, then right.
+    if (!caps_->cr.empty()) {
+        if (col == 0) keep_shorter(best, have, caps_->cr);
+        else if (!caps_->right(col).empty()) keep_shorter(best, have, caps_->cr + caps_->right(col));
+        else if (!caps_->cuf1.empty()) keep_shorter(best, have, caps_->cr + repeated(caps_->cuf1, col));
+    }
+    if (!at_.col_known) return best;
+    const int n = col - at_.col;
+    if (n > 0) {
+        std::string r = caps_->right(n);
+        if (!r.empty()) keep_shorter(best, have, r);
+        if (!caps_->cuf1.empty()) keep_shorter(best, have, repeated(caps_->cuf1, n));
+        // The cells in between written again, when they are cells of the
+        // LCD that surely take two columns each.
+        const int lcd_row = row - top_ - 1, first = at_.col - left_ - 1;
+        if (lcd_row >= 0 && lcd_row < lcd_text_rows && first >= 0 && first % 2 == 0 && n % 2 == 0 &&
+            left_side_shown_[lcd_row]) {
+            std::string again;
+            bool ok = true;
+            for (int c = first / 2; c < first / 2 + n / 2 && ok; ++c) {
+                if (c >= lcd_text_cols) ok = false;
+                else if (shown_[lcd_row][c] == lcd_text_blank) again += "  ";
+                else if (surely_wide(shown_[lcd_row][c])) append_utf8(again, shown_[lcd_row][c]);
+                else ok = false;
+                if (again.size() >= best.size()) ok = false;
+            }
+            if (ok) keep_shorter(best, have, again);
+        }
+    } else if (!caps_->cub1.empty()) {
+        keep_shorter(best, have, repeated(caps_->cub1, -n));
+    }
+    return best;
+}
+
+std::string TextPainter::way_to(int row, int col) const {
+    if (at_.row_known && row == at_.row) return way_along(row, col);
+    std::string best = caps_->move_to(row, col);
+    if (!at_.row_known) return best;
+    // Up or down by single steps, then along the row.
+    const int d = row - at_.row;
+    const std::string& step = d > 0 ? caps_->cud1 : caps_->cuu1;
+    if (step.empty() || step.size() * static_cast<size_t>(d > 0 ? d : -d) >= best.size()) return best;
+    TextPainter moved = *this;
+    moved.at_.row = row;
+    std::string way = repeated(step, d > 0 ? d : -d) + moved.way_along(row, col);
+    return way.size() < best.size() ? way : best;
+}
+
+void TextPainter::go(std::string& out, int row, int col) {
+    out += way_to(row, col);
+    at_.row_known = at_.col_known = true;
+    at_.row = row;
+    at_.col = col;
+}
+
+// After writing at the screen's last column the cursor may wait there or
+// have wrapped to the next row (terminals differ): its place is not known.
+void TextPainter::put_side(std::string& out, int r, int col, char side) {
+    go(out, top_ + 1 + r, col);
+    out += side;
+    at_.col += 1;
+    if (at_.col >= cols_) at_ = Place();
+}
+
+void TextPainter::put_cell(std::string& out, int r, int c, uint32_t u) {
+    const int col = left_ + 1 + 2 * c;
+    go(out, top_ + 1 + r, col);
+    if (u == lcd_text_blank) {
+        out += "  ";
+        at_.col += 2;
+    } else if (surely_wide(u)) {
+        append_utf8(out, u);
+        at_.col += 2;
+    } else {
+        // One column or two: the cell is blanked first, so that a narrow
+        // character leaves its second column blank; then the cursor's
+        // column is not known until it is placed again.
+        if (shown_[r][c] != lcd_text_blank) {
+            out += "  ";
+            at_.col += 2;
+            if (!caps_->cub1.empty()) {
+                out += repeated(caps_->cub1, 2);
+                at_.col -= 2;
+            } else {
+                go(out, top_ + 1 + r, col);
+            }
+        }
+        append_utf8(out, u);
+        at_.col_known = false;
+    }
+    shown_[r][c] = u;
+}
+
+std::string TextPainter::diff(const LcdText& text) {
+    std::string out;
+    for (int r = 0; r < lcd_text_rows; ++r) {
+        if (!left_side_shown_[r]) {
+            put_side(out, r, left_, '|');
+            left_side_shown_[r] = true;
+        }
+        for (int c = 0; c < lcd_text_cols; ++c)
+            if (text.cells[r][c] != shown_[r][c]) put_cell(out, r, c, text.cells[r][c]);
+        const char side = text.continued[r] ? text_continued_mark : '|';
+        if (right_side_shown_[r] != side) {
+            put_side(out, r, left_ + text_frame_cols - 1, side);
+            right_side_shown_[r] = side;
+        }
+    }
+    if (text.cursor_row >= 0) {
+        go(out, top_ + 1 + text.cursor_row, left_ + 1 + 2 * text.cursor_col);
+        if (!cursor_visible_) out += caps_->cnorm;
+        cursor_visible_ = true;
+    } else if (cursor_visible_) {
+        out += caps_->civis;
+        cursor_visible_ = false;
+    }
+    return out;
+}
+
+std::string TextPainter::scrolled(int direction, TextPainter& p) const {
+    p = *this;
+    const int first = top_ + 1, last = top_ + lcd_text_rows - 1;  // the six rows of the window
+    const bool up = direction < 0;
+    std::string out = caps_->region(first, last);
+    out += caps_->move_to(up ? last : first, left_);
+    out += up ? caps_->ind : caps_->ri;
+    out += caps_->region(0, rows_ - 1);
+    p.at_ = Place();
+    const int window = lcd_text_rows - 1;
+    for (int i = 0; i + 1 < window; ++i) {
+        const int to = up ? i : window - 1 - i, from = up ? to + 1 : to - 1;
+        for (int c = 0; c < lcd_text_cols; ++c) p.shown_[to][c] = shown_[from][c];
+        p.left_side_shown_[to] = left_side_shown_[from];
+        p.right_side_shown_[to] = right_side_shown_[from];
+    }
+    const int fresh = up ? window - 1 : 0;
+    for (int c = 0; c < lcd_text_cols; ++c) p.shown_[fresh][c] = lcd_text_blank;
+    p.left_side_shown_[fresh] = false;
+    p.right_side_shown_[fresh] = 0;
+    return out;
+}
+
+std::string TextPainter::changes(const LcdText& text) {
+    if (!fits_) return std::string();
+    TextPainter chosen = *this;
+    std::string best = chosen.diff(text);
+    // A window moved by one row is cheaper to scroll than to write again.
+    for (int direction : {-1, 1}) {
+        if (caps_->csr.empty() || (direction < 0 ? caps_->ind : caps_->ri).empty()) continue;
+        const int window = lcd_text_rows - 1;
+        int moved = 0;
+        for (int i = 0; i + 1 < window; ++i) {
+            const int to = direction < 0 ? i : i + 1, from = direction < 0 ? i + 1 : i;
+            bool same = true, blank = true;
+            for (int c = 0; c < lcd_text_cols; ++c) {
+                same = same && text.cells[to][c] == shown_[from][c];
+                blank = blank && shown_[from][c] == lcd_text_blank;
+            }
+            if (same && !blank) ++moved;
+        }
+        if (moved < 2) continue;
+        TextPainter after = *this;
+        std::string out = scrolled(direction, after);
+        out += after.diff(text);
+        if (out.size() < best.size()) {
+            best = out;
+            chosen = after;
+        }
+    }
+    *this = chosen;
+    return best;
+}
+
+std::string TextPainter::full(int cols, int rows, const LcdText& text) {
+    cols_ = cols;
+    rows_ = rows;
+    std::string out = caps_->sgr0 + caps_->clear;
+    at_ = Place();
+    if (!caps_->clear.empty()) {
+        at_.row_known = at_.col_known = true;
+    }
+    fits_ = cols >= text_frame_cols && rows >= text_frame_rows;
+    if (!fits_) {
+        char buf[240];
+        std::snprintf(buf, sizeof buf,
+                      "mibr needs a terminal of at least %d x %d characters; this one is %d x %d.\r\n"
+                      "Make it larger to see the document; to leave, make it larger, then press F3.",
+                      text_frame_cols, text_frame_rows, cols, rows);
+        out += caps_->cnorm;
+        cursor_visible_ = true;
+        at_ = Place();
+        return out + buf;
+    }
+    left_ = (cols - text_frame_cols) / 2;
+    top_ = (rows - text_frame_rows) / 2;
+    for (int r = 0; r < lcd_text_rows; ++r) {
+        for (int c = 0; c < lcd_text_cols; ++c) shown_[r][c] = lcd_text_blank;
+        left_side_shown_[r] = false;
+        right_side_shown_[r] = 0;
+    }
+    const std::string rule = "+" + std::string(2 * lcd_text_cols, '-') + "+";
+    go(out, top_, left_);
+    out += rule;
+    at_ = Place();  // it may end at the screen's last column
+    go(out, top_ + text_frame_rows - 1, left_);
+    out += rule;
+    at_ = Place();
+    // The cursor is set as the picture asks.
+    cursor_visible_ = text.cursor_row < 0;
+    return out + diff(text);
+}

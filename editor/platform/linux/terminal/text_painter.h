@@ -1,0 +1,68 @@
+// The LCD shown as text in a terminal: each of the 7 x 26 cells read back
+// from the LCD (lcd_text.h) is printed as its character in two terminal
+// columns, inside a frame of plain ASCII, so the picture needs 54 x 9
+// characters.  The terminal's own cursor stands on the cell of the cursor
+// bar.  Only changed cells are sent, each along the cheapest way the
+// terminal's cursor can go; a window scrolled by one row is scrolled in the
+// terminal too.  Characters of ambiguous East Asian width (¶, Greek, box
+// drawing ...) may take one column or two: every cell is placed at its own
+// column whichever it is, so nothing after them shifts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/linux/terminal/terminal_caps.h"
+#include "platform/shared/lcd_text.h"
+
+constexpr int text_frame_cols = 2 * lcd_text_cols + 2;  // 54
+constexpr int text_frame_rows = lcd_text_rows + 2;      // 9
+
+// The mark that stands in the frame's right side of a row whose text goes
+// on past the 26th cell (a long composition on the status row).
+constexpr char text_continued_mark = '>';
+
+// Whether every terminal draws u two columns wide (kana, kanji, full-width
+// forms); false for characters of ambiguous or narrow width.
+bool surely_wide(uint32_t u);
+
+class TextPainter {
+public:
+    // caps must outlive the painter.
+    explicit TextPainter(const TerminalCaps& caps) : caps_(&caps) {}
+    // Everything for a terminal of cols x rows: the screen cleared, the
+    // frame and every cell, centred, and the cursor; or, when the terminal
+    // is smaller than the frame, a message naming the size needed.
+    std::string full(int cols, int rows, const LcdText& text);
+    // What changed since the last call; nothing while the terminal is too
+    // small.
+    std::string changes(const LcdText& text);
+    bool fits() const { return fits_; }
+    int frame_left() const { return left_; }
+    int frame_top() const { return top_; }
+
+private:
+    struct Place {
+        bool row_known = false, col_known = false;
+        int row = 0, col = 0;
+    };
+    // The cheapest way from the cursor to (row, col).
+    std::string way_to(int row, int col) const;
+    std::string way_along(int row, int col) const;  // within the cursor's row
+    void go(std::string& out, int row, int col);
+    void put_cell(std::string& out, int r, int c, uint32_t u);
+    void put_side(std::string& out, int r, int col, char side);
+    // The window scrolled by one row in the terminal (-1: its rows move up,
+    // 1: down); p becomes the painter after it.
+    std::string scrolled(int direction, TextPainter& p) const;
+    std::string diff(const LcdText& text);
+
+    const TerminalCaps* caps_;
+    bool fits_ = false;
+    int cols_ = 0, rows_ = 0, left_ = 0, top_ = 0;
+    uint32_t shown_[lcd_text_rows][lcd_text_cols] = {};
+    bool left_side_shown_[lcd_text_rows] = {};
+    char right_side_shown_[lcd_text_rows] = {};  // 0: not on the screen
+    bool cursor_visible_ = true;
+    Place at_;
+};

@@ -1,0 +1,211 @@
+// The terminal's text picture in a real terminal (tmux, 80 x 24): the pane
+// is read back as text, the document, the status row, the composition and
+// a candidate as the characters they are, the pane's cursor on the cursor's
+// cell, a save byte for byte; the too-small terminal takes no key; under
+// each TERM that describes the pane.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "frontends/e2e_support.h"
+
+namespace {
+
+using namespace e2e;
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The pane's command: the editor in text mode with the given TERM; keeps
+// its exit status and says "finished" when it has ended.
+std::string text_pane(const Machine& m, const std::string& term, const std::string& extra = "") {
+    const std::string run = "exec env -u MIBR_FRONTEND -u MIBR_TERMINAL -u DISPLAY -u WAYLAND_DISPLAY TERM=" + term +
+                            " MIBR_FRONTEND=terminal " + extra + " MIBR_ROOT=" + shell_quoted(m.root()) +
+                            " MIBR_TRACE=" + shell_quoted(m.host("terminal.trace")) +
+                            " LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 " + shell_quoted(MIBR_BINARY) + " DOC.TXT";
+    return "cd " + shell_quoted(m.cwd()) + " && sh -c " + shell_quoted(run) +
+           "; echo $? > editor.status; echo finished; exec sleep 600";
+}
+
+std::vector<std::string> pane_lines(const std::string& capture) {
+    std::vector<std::string> lines;
+    std::istringstream in(capture);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The frame's top line in the pane: its row and column.
+bool frame_at(const std::string& capture, int& row, int& col) {
+    const std::vector<std::string> lines = pane_lines(capture);
+    for (size_t r = 0; r < lines.size(); ++r) {
+        const size_t at = lines[r].find("+" + std::string(52, '-') + "+");
+        if (at != std::string::npos) {
+            row = static_cast<int>(r);
+            col = static_cast<int>(at);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Text row r of the LCD as the pane shows it: what stands between the
+// frame's sides, trailing blanks dropped.
+std::string lcd_row(const std::string& capture, int r) {
+    int top, left;
+    if (!frame_at(capture, top, left)) return "(no frame)";
+    const std::vector<std::string> lines = pane_lines(capture);
+    if (top + 1 + r >= static_cast<int>(lines.size())) return "(no row)";
+    std::string line = lines[static_cast<size_t>(top + 1 + r)];
+    const size_t first = line.find('|');
+    if (first == std::string::npos) return "(no side)";
+    line = line.substr(first + 1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '|' || line.back() == '>')) line.pop_back();
+    return line;
+}
+
+class TerminalText : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+#if !MIBR_HAVE_TERMKEY
+        GTEST_SKIP() << "built without the terminal front end";
+#endif
+        if (!on_path("tmux")) GTEST_SKIP() << "tmux is not installed";
+        if (output_of(std::string("infocmp ") + GetParam() + " >/dev/null 2>&1 && echo ok") != "ok\n")
+            GTEST_SKIP() << "no terminfo entry for " << GetParam();
+    }
+    std::string trace() const { return m.host("terminal.trace"); }
+    Machine m;
+};
+
+TEST_P(TerminalText, ShowsTheDocumentAsTextAndSavesItByteForByte) {
+    m.write("DOC.TXT", "hello\r\n");
+    Tmux t(text_pane(m, GetParam()), 80, 24);
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "ｈｅｌｌｏ¶"; })) << t.capture();
+    EXPECT_EQ(lcd_row(t.capture(), 6).find("【ＤＯＣ．ＴＸＴ】"), 0u) << t.capture();
+    int top, left;
+    ASSERT_TRUE(frame_at(t.capture(), top, left));
+    EXPECT_EQ(left, (80 - 54) / 2);
+    EXPECT_EQ(top, (24 - 9) / 2);
+    EXPECT_EQ(t.cursor(), std::make_pair(left + 1, top + 1));  // before ｈ
+
+    t.send({"-l", "nihongo"});
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 6) == "にほんご＿"; })) << t.capture();
+    t.send({"Space"});
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 6) == "日本語＿"; })) << t.capture();
+    t.send({"Enter"});
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "日本語ｈｅｌｌｏ¶"; })) << t.capture();
+    EXPECT_EQ(lcd_row(t.capture(), 6), "");
+    // The cursor before ｈ, the fourth cell.
+    EXPECT_TRUE(eventually([&] { return t.cursor() == std::make_pair(left + 1 + 2 * 3, top + 1); }))
+        << t.cursor().first << "," << t.cursor().second;
+
+    t.send({"F2"});
+    ASSERT_TRUE(eventually([&] { return has(lcd_row(t.capture(), 6), "（ｙ／ｎ／Ｅｓｃ）"); })) << t.capture();
+    t.send({"y"});
+    ASSERT_TRUE(eventually([&] { return m.read("DOC.TXT") == "\x93\xfa\x96\x7b\x8c\xea" "hello\r\n"; }))  // 日本語
+        << t.capture();
+    t.send({"F3"});
+    ASSERT_TRUE(eventually([&] { return has(t.capture(), "finished"); })) << t.capture();
+    EXPECT_EQ(slurp(m.host("editor.status")), "0\n");
+    EXPECT_FALSE(t.alternate_screen());
+}
+
+// The help screen has no cursor bar: the pane's cursor is hidden; back in
+// the document it stands on the cursor's cell again.
+TEST_P(TerminalText, TheCursorIsHiddenOnTheHelpScreen) {
+    m.write("DOC.TXT", "abc\r\n");
+    Tmux t(text_pane(m, GetParam()), 80, 24);
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "ａｂｃ¶"; })) << t.capture();
+    auto cursor_shown = [&] { return t.run({"display-message", "-p", "-t", "t", "#{cursor_flag}"}) == "1\n"; };
+    EXPECT_TRUE(cursor_shown());
+    t.send({"F1"});
+    ASSERT_TRUE(eventually([&] { return has(lcd_row(t.capture(), 0), "Ｍｉｂ"); })) << t.capture();
+    EXPECT_TRUE(eventually([&] { return !cursor_shown(); }));
+    t.send({"Escape"});
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "ａｂｃ¶"; })) << t.capture();
+    EXPECT_TRUE(eventually(cursor_shown));
+    t.send({"End"});
+    int top, left;
+    ASSERT_TRUE(frame_at(t.capture(), top, left));
+    EXPECT_TRUE(eventually([&] { return t.cursor() == std::make_pair(left + 1 + 2 * 3, top + 1); }));
+}
+
+// A composition longer than the status row: its 27th cell is marked in
+// the frame's right side.
+TEST_P(TerminalText, ALongCompositionIsMarkedAtTheRowsEnd) {
+    Tmux t(text_pane(m, GetParam()), 80, 24);
+    int top = 0, left = 0;
+    ASSERT_TRUE(eventually([&] { return frame_at(t.capture(), top, left); })) << t.capture();
+    // q and x spell nothing: each stays one typed character, one cell.
+    t.send({"-l", "qxqxqxqxqxqxqxqxqxqxqxqxqx"});
+    ASSERT_TRUE(eventually([&] {
+        const std::vector<std::string> lines = pane_lines(t.capture());
+        const std::string& status = lines[static_cast<size_t>(top + 7)];
+        return has(status, "ｑｘｑｘ") && status.back() == '>';
+    })) << t.capture();
+    t.send({"Escape"});
+    ASSERT_TRUE(eventually([&] {
+        const std::vector<std::string> lines = pane_lines(t.capture());
+        return lines[static_cast<size_t>(top + 7)].back() == '|';
+    })) << t.capture();
+}
+
+// Too small: the message names the size needed and how to leave; keys are
+// not acted on meanwhile, nor kept; grown, the picture is there at once.
+TEST_P(TerminalText, TooSmallATerminalTakesNoKeys) {
+    m.write("DOC.TXT", "abc\r\n");
+    Tmux t(text_pane(m, GetParam()), 50, 20);
+    ASSERT_TRUE(eventually([&] { return has(t.capture(), "54 x 9") && has(t.capture(), "F3"); })) << t.capture();
+    ASSERT_TRUE(eventually([&] { return traced(trace(), "mode 5"); }));
+    // Each key is answered with the bell (caught from the pane's output)
+    // before the next is sent, and none is read by the editor.
+    const std::string output = m.host("pane.out");
+    t.run({"pipe-pane", "-t", "t", "-O", "cat >> " + shell_quoted(output)});
+    auto bells = [&] {
+        const std::string out = slurp(output);
+        return static_cast<int>(std::count(out.begin(), out.end(), '\a'));
+    };
+    const std::vector<std::vector<std::string>> keys = {{"-l", "x"}, {"F10"}, {"-l", "z"}, {"F3"}, {"-l", "y"}};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        t.send(keys[i]);
+        ASSERT_TRUE(eventually([&] { return bells() == static_cast<int>(i) + 1; })) << "key " << i << ": " << bells();
+    }
+    EXPECT_EQ(keys_read(trace()), 0);
+    t.run({"resize-window", "-t", "t", "-x", "80", "-y", "24"});
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "ａｂｃ¶"; })) << t.capture();
+    EXPECT_EQ(keys_read(trace()), 0);
+    t.send({"F3"});
+    ASSERT_TRUE(eventually([&] { return has(t.capture(), "finished"); })) << t.capture();
+    EXPECT_EQ(keys_read(trace()), 1);
+    EXPECT_EQ(m.read("DOC.TXT"), "abc\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalText, ::testing::Values("xterm-256color", "tmux-256color", "screen"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& ch : name)
+                                 if (ch == '-') ch = '_';
+                             return name;
+                         });
+
+// The lcd picture needs 122 x 34: at 80 x 24 it asks for that size.
+TEST(TerminalLcd, NeedsItsOwnSize) {
+#if !MIBR_HAVE_TERMKEY
+    GTEST_SKIP() << "built without the terminal front end";
+#endif
+    if (!on_path("tmux")) GTEST_SKIP() << "tmux is not installed";
+    Machine m;
+    Tmux t(text_pane(m, "xterm-256color", "MIBR_TERMINAL=lcd"), 80, 24);
+    EXPECT_TRUE(eventually([&] { return has(t.capture(), "122 x 34") && has(t.capture(), "then press F3"); }))
+        << t.capture();
+}
+
+TEST(TerminalPicture, AnUnknownMibrTerminalIsAUsageError) {
+    Machine m;
+    RunResult r = m.run({"DOC.TXT"}, "F3\n", {{"MIBR_TERMINAL", "pixels"}});
+    EXPECT_EQ(r.status, 2) << r.describe();
+    EXPECT_NE(r.err.find("MIBR_TERMINAL=pixels"), std::string::npos) << r.err;
+    EXPECT_EQ(m.run({"DOC.TXT"}, "F3\n", {{"MIBR_TERMINAL", "lcd"}}).status, 0);
+}
+
+}  // namespace
