@@ -107,7 +107,10 @@ inline std::vector<Call> calls_between(const std::vector<std::string>& log, cons
             where = inside;
         } else if (where == inside && trace && event.rfind(until, 0) == 0) {
             where = done;
-        } else if (where == inside && !trace) {
+        } else if (where == inside && !trace && name != "getrandom") {
+            // getrandom touches no file, and how often the C library calls
+            // it (malloc's first use, each temporary name) varies from run
+            // to run, so its count would not find the same call again.
             step.push_back({name, ordinal, line});
         }
     }
