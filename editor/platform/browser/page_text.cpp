@@ -3,8 +3,9 @@
 // the document being edited as UTF-8 (for Copy text), by the conversion
 // that writes UTF-8 documents.
 #include "platform/shared/document_encoding.h"
-#include "platform/shared/lcd_text.h"
+#include "platform/shared/editor_font_glyphs.h"
 #include "platform/shared/shared_platform.h"
+#include "platform/shared/utf8.h"
 #include "text/text_buffer.h"
 
 #include <emscripten.h>
@@ -15,42 +16,15 @@
 
 namespace {
 
-constexpr const char* font_path = "c:\\font\\elisa100.fnt";
-
 LcdGlyphs glyphs;
 bool glyphs_read = false;
 std::string text_out;
 
-void append_utf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// The font the editor draws with, read once it is on drive c:.
+// The font the editor draws with, read once it is there (the first
+// start fetches it).
 bool read_glyphs() {
-    if (glyphs_read) return true;
-    FILE* f = std::fopen(dos_host_path(font_path).c_str(), "rb");
-    if (!f) return false;
-    std::vector<uint8_t> font;
-    uint8_t chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) font.insert(font.end(), chunk, chunk + n);
-    std::fclose(f);
-    lcd_glyphs_from_font(glyphs, font.data(), font.size());
-    glyphs_read = true;
-    return true;
+    if (!glyphs_read) glyphs_read = lcd_glyphs_from_editor_font(glyphs);
+    return glyphs_read;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Whole documents between their file's form and the editor's: the choice of
 // encoding, the line ends, the variant forms a UTF-8 file keeps.
 #include "platform/shared/document_encoding.h"
+#include "platform/shared/utf8.h"
 
 #include <cstdio>
 #include <cstring>
@@ -51,54 +52,6 @@ constexpr uint8_t cr = 0x0D;
 constexpr uint8_t lf = 0x0A;
 const uint8_t byte_order_mark[3] = {0xEF, 0xBB, 0xBF};
 
-// One UTF-8 sequence at p (n bytes left): its code point and length, or
-// length 0 when it is not valid UTF-8 (overlong forms, surrogates and code
-// points past U+10FFFF included).
-struct Decoded {
-    uint32_t code_point;
-    size_t length;
-};
-Decoded decode_utf8(const uint8_t* p, size_t n) {
-    uint8_t b = p[0];
-    if (b < 0x80) return {b, 1};
-    size_t length;
-    uint32_t cp, min;
-    if (b >= 0xC2 && b <= 0xDF) {
-        length = 2, cp = b & 0x1Fu, min = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        length = 3, cp = b & 0x0Fu, min = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        length = 4, cp = b & 0x07u, min = 0x10000;
-    } else {
-        return {0, 0};
-    }
-    if (n < length) return {0, 0};
-    for (size_t k = 1; k < length; ++k) {
-        if ((p[k] & 0xC0) != 0x80) return {0, 0};
-        cp = cp << 6 | (p[k] & 0x3Fu);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
-    return {cp, length};
-}
-
-void append_utf8(std::string* out, uint32_t cp) {
-    if (cp < 0x80) {
-        *out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        *out += static_cast<char>(0xC0 | cp >> 6);
-        *out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *out += static_cast<char>(0xE0 | cp >> 12);
-        *out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        *out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        *out += static_cast<char>(0xF0 | cp >> 18);
-        *out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        *out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        *out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 void append_sjis(std::string* out, int32_t code) {
     if (code >= 0x100) *out += static_cast<char>(code >> 8);
     *out += static_cast<char>(code & 0xFF);
@@ -135,7 +88,7 @@ bool utf8_to_editor(const uint8_t* p, size_t n, DocumentForm* form, std::string*
     bool seen_usual[variant_pair_count] = {}, seen_other[variant_pair_count] = {};
     Position at;
     for (size_t i = 0; i < n;) {
-        Decoded d = decode_utf8(p + i, n - i);
+        Utf8Char d = decode_utf8(p + i, n - i);
         if (d.length == 0) return fail(failure, ConversionFailure::not_utf8, p[i], at);
         uint32_t cp = d.code_point;
         int32_t code = -1;
@@ -171,7 +124,7 @@ struct Utf8Scan {
 Utf8Scan scan_utf8(const uint8_t* p, size_t n) {
     Utf8Scan s;
     for (size_t i = 0; i < n;) {
-        Decoded d = decode_utf8(p + i, n - i);
+        Utf8Char d = decode_utf8(p + i, n - i);
         if (d.length == 0) {
             s.valid = false;
             s.bad = i;
@@ -251,7 +204,7 @@ bool editor_to_file_form(const uint8_t* text, size_t size, const DocumentForm& f
         if (length == 2) code = i + 1 < size ? static_cast<uint16_t>(b << 8 | text[i + 1]) : 0xFFFF;
         int32_t cp = unicode_of(code, form);
         if (cp < 0) return fail(failure, ConversionFailure::no_unicode_form, code, at);
-        append_utf8(file, static_cast<uint32_t>(cp));
+        append_utf8(*file, static_cast<uint32_t>(cp));
         at.step(static_cast<uint32_t>(cp));
         i += length;
     }
@@ -293,8 +246,8 @@ std::string describe_form(const DocumentForm& form, const char* name) {
         uint32_t dropped = form.other_form[v] ? pair.usual : pair.other;
         char line[160];
         std::string k, d;
-        append_utf8(&k, kept);
-        append_utf8(&d, dropped);
+        append_utf8(k, kept);
+        append_utf8(d, dropped);
         snprintf(line, sizeof line,
                  "mibr: %s holds both U+%04X %s and U+%04X %s, one character to the editor; a save writes U+%04X %s "
                  "for both\n",

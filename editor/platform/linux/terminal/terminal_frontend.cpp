@@ -30,6 +30,7 @@
 #include "platform/linux/terminal/terminal_keys.h"
 #include "platform/linux/terminal/terminal_screen.h"
 #include "platform/linux/terminal/text_painter.h"
+#include "platform/shared/editor_font_glyphs.h"
 #include "platform/shared/lcd_text.h"
 
 namespace {
@@ -141,22 +142,10 @@ size_t copy_sequence(char* to, size_t room, const std::string& from) {
     return n;
 }
 
-// The font the editor opened, found the same way (c:, a:, d:), all of it:
-// the level-2 kanji the editor reads from the file too.
 void load_glyphs() {
     if (glyphs_loaded) return;
     glyphs_loaded = true;
-    static const char* const font_paths[] = {"c:\\font\\elisa100.fnt", "a:\\font\\elisa100.fnt",
-                                             "d:\\font\\elisa100.fnt"};
-    for (const char* path : font_paths) {
-        FILE* f = std::fopen(dos_host_path(path).c_str(), "rbe");
-        if (!f) continue;
-        std::vector<uint8_t> font(8 * 6878);
-        const size_t got = std::fread(font.data(), 1, font.size(), f);
-        std::fclose(f);
-        lcd_glyphs_from_font(glyphs, font.data(), got);
-        return;
-    }
+    lcd_glyphs_from_editor_font(glyphs);
 }
 
 bool picture_fits() { return text_mode ? text_painter.fits() : painter.fits(); }

@@ -1,6 +1,8 @@
 // Quadrant blocks, the frame, and the cell-by-cell update.
 #include "platform/linux/terminal/terminal_screen.h"
 
+#include "platform/linux/terminal/too_small_message.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -47,12 +49,7 @@ std::string TerminalPainter::full(int cols, int rows, const uint8_t* lcd) {
     cursor_known_ = false;
     fits_ = cols >= terminal_frame_cols && rows >= terminal_frame_rows;
     if (!fits_) {
-        char buf[240];
-        std::snprintf(buf, sizeof buf,
-                      "mibr needs a terminal of at least %d x %d characters; this one is %d x %d.\r\n"
-                      "Make it larger to see the document; to leave, make it larger, then press F3.",
-                      terminal_frame_cols, terminal_frame_rows, cols, rows);
-        return out + buf;
+        return out + too_small_message(terminal_frame_cols, terminal_frame_rows, cols, rows);
     }
     left_ = (cols - terminal_frame_cols) / 2;
     top_ = (rows - terminal_frame_rows) / 2;

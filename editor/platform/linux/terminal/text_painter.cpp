@@ -3,20 +3,10 @@
 
 #include <cstdio>
 
-namespace {
+#include "platform/linux/terminal/too_small_message.h"
+#include "platform/shared/utf8.h"
 
-void append_utf8(std::string& out, uint32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | u >> 6);
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | u >> 12);
-        out += static_cast<char>(0x80 | (u >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
+namespace {
 
 std::string repeated(const std::string& s, int n) {
     std::string out;
@@ -230,15 +220,10 @@ std::string TextPainter::full(int cols, int rows, const LcdText& text) {
     }
     fits_ = cols >= text_frame_cols && rows >= text_frame_rows;
     if (!fits_) {
-        char buf[240];
-        std::snprintf(buf, sizeof buf,
-                      "mibr needs a terminal of at least %d x %d characters; this one is %d x %d.\r\n"
-                      "Make it larger to see the document; to leave, make it larger, then press F3.",
-                      text_frame_cols, text_frame_rows, cols, rows);
         out += caps_->cnorm;
         cursor_visible_ = true;
         at_ = Place();
-        return out + buf;
+        return out + too_small_message(text_frame_cols, text_frame_rows, cols, rows);
     }
     left_ = (cols - text_frame_cols) / 2;
     top_ = (rows - text_frame_rows) / 2;
