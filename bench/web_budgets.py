@@ -26,7 +26,7 @@ import tempfile
 import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'browser'))
-from page_session import SITE_DIR, Browser, Keys  # noqa: E402
+from page_session import SITE_DIR, Browser, Keys, QuietHandler  # noqa: E402
 
 LOADS = int(os.environ.get('WEB_BENCH_LOADS', '10'))
 
@@ -41,11 +41,6 @@ const probe = (e) => {
 };
 for (const type of ['keydown', 'click', 'beforeinput']) window.addEventListener(type, probe, true);
 """
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
 
 
 def offline_loads(b):

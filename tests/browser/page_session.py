@@ -5,6 +5,7 @@ through the DevTools protocol to the page, and as a key script (MIBR_KEYS)
 to the native script front end.  The page's canvas is read back pixel by
 pixel and compared with the native LCD image (PBM).
 """
+import http.server
 import os
 import shutil
 import subprocess
@@ -268,3 +269,25 @@ class Browser:
 def describe(bits):
     """A pixel string drawn as text rows, for failure messages."""
     return '\n'.join(bits[y * 240:(y + 1) * 240].replace('0', '.').replace('1', '#') for y in range(64))
+
+
+def sjis(text):
+    return text.encode('cp932')
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves a folder without a log line per request."""
+
+    def log_message(self, *args):
+        pass
+
+
+class CanvasChecks:
+    """For test cases with self.browser: the canvas against a native LCD."""
+
+    def assertCanvasShows(self, expected_bits, what):
+        c = self.browser.canvas()
+        self.assertEqual(c['other'], 0, 'pixels in neither glass colour')
+        if c['bits'] != expected_bits:
+            self.fail('%s: the canvas differs from the native LCD\n-- page:\n%s\n-- native:\n%s'
+                      % (what, describe(c['bits']), describe(expected_bits)))

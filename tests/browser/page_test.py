@@ -13,11 +13,7 @@ import threading
 import time
 import unittest
 
-from page_session import SITE_DIR, Browser, Keys, NativeMachine, describe
-
-
-def sjis(text):
-    return text.encode('cp932')
+from page_session import SITE_DIR, Browser, CanvasChecks, Keys, NativeMachine, QuietHandler, sjis
 
 
 LEAVING_ASKS = """const e = new Event('beforeunload', {cancelable: true});
@@ -25,12 +21,7 @@ LEAVING_ASKS = """const e = new Event('beforeunload', {cancelable: true});
     return e.defaultPrevented;"""
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-class PageTest(unittest.TestCase):
+class PageTest(CanvasChecks, unittest.TestCase):
     def setUp(self):
         self.browser = Browser()
         self.native = NativeMachine()
@@ -42,10 +33,7 @@ class PageTest(unittest.TestCase):
     def assertCanvasShows(self, expected_bits, what):
         c = self.browser.canvas()
         self.assertEqual((c['width'], c['height']), (240, 64))
-        self.assertEqual(c['other'], 0, 'pixels in neither glass colour')
-        if c['bits'] != expected_bits:
-            self.fail('%s: the canvas differs from the native LCD\n-- page:\n%s\n-- native:\n%s'
-                      % (what, describe(c['bits']), describe(expected_bits)))
+        super().assertCanvasShows(expected_bits, what)
 
     def test_typing_draws_what_the_native_editor_shows(self):
         keys = (Keys().text('nihongo').press('Space').press('Enter')

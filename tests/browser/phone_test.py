@@ -13,22 +13,13 @@ import threading
 import time
 import unittest
 
-from page_session import SITE_DIR, Browser, Keys, NativeMachine, describe
-
-
-def sjis(text):
-    return text.encode('cp932')
+from page_session import SITE_DIR, Browser, CanvasChecks, Keys, NativeMachine, QuietHandler, sjis
 
 
 # The keys of the key bar, as the key script names them.
 KEY_BAR = ['F1', 'F2', 'F3', 'F4', 'F10', 'Esc', 'Tab', 'ShiftTab', 'BS', 'Home', 'Up', 'End', 'PgUp',
            'Left', 'Down', 'Right', 'PgDn', 'Ctrl+C', 'Ctrl+D', 'Ctrl+V', 'Ctrl+T', 'Ctrl+E', 'Ctrl+I',
            'Space', 'Enter']
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
 
 
 class OwnServer:
@@ -55,7 +46,7 @@ class OwnServer:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-class PhoneTest(unittest.TestCase):
+class PhoneTest(CanvasChecks, unittest.TestCase):
     def setUp(self):
         self.browser = Browser()
         self.browser.phone()
@@ -64,13 +55,6 @@ class PhoneTest(unittest.TestCase):
     def tearDown(self):
         self.browser.close()
         self.native.close()
-
-    def assertCanvasShows(self, expected_bits, what):
-        c = self.browser.canvas()
-        self.assertEqual(c['other'], 0, 'pixels in neither glass colour')
-        if c['bits'] != expected_bits:
-            self.fail('%s: the canvas differs from the native LCD\n-- page:\n%s\n-- native:\n%s'
-                      % (what, describe(c['bits']), describe(expected_bits)))
 
     def state(self):
         return self.browser.js("return document.getElementById('state').textContent")

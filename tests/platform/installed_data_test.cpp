@@ -46,16 +46,6 @@ protected:
 
     std::string system() const { return dir_ + "/system"; }
     std::string user() const { return dir_ + "/data/mibr"; }   // the machine root
-    static std::string read_dos(const char* dos_path) {
-        FILE* f = dos_open(dos_path, "rb");
-        if (!f) return "(none)";
-        std::string s;
-        char buf[64];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-        std::fclose(f);
-        return s;
-    }
 
     std::map<std::string, std::string> saved_;
 };

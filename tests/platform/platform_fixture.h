@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/linux/test_hooks.h"
+#include "platform/platform.h"
 
 class PlatformFolder : public ::testing::Test {
 protected:
@@ -55,6 +56,18 @@ protected:
     static std::string get(const std::string& host_path) {
         std::ifstream f(host_path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    }
+    // A file's bytes read through the DOS file services; "(none)" when it
+    // cannot be opened.
+    static std::string read_dos(const char* dos_path) {
+        FILE* f = dos_open(dos_path, "rb");
+        if (!f) return "(none)";
+        std::string s;
+        char buf[256];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+        std::fclose(f);
+        return s;
     }
     static bool exists(const std::string& host_path) {
         struct stat st;

@@ -13,17 +13,6 @@ namespace {
 
 using SaveFile = PlatformFolder;
 
-std::string read_dos(const char* path) {
-    FILE* f = dos_open(path, "rb");
-    if (!f) return "(none)";
-    std::string s;
-    char buf[256];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    std::fclose(f);
-    return s;
-}
-
 TEST_F(SaveFile, ReplacesOnlyTheFileItReadOrWrote) {
     const std::string doc = work() + "/memo.txt";
     struct Change {
