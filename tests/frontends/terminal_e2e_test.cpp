@@ -16,6 +16,20 @@ using namespace e2e;
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// Whether a line of text is line, trailing blanks aside.  (A pane that
+// shows the typed command holds its words too.)
+bool has_line(const std::string& text, const std::string& line) {
+    for (size_t at = 0; at <= text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string l = text.substr(at, end - at);
+        l.erase(l.find_last_not_of(' ') + 1);
+        if (l == line) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 // The shell command of the pane: it keeps the terminal's modes before and
 // after the editor, the editor's exit status and its process number, and
 // says "finished" when the editor has ended.  env is put before the
@@ -45,7 +59,7 @@ protected:
     // The pane's terminal modes are as they were before the editor ran,
     // and the main screen is back.
     void expect_terminal_restored(const Tmux& t) {
-        ASSERT_TRUE(eventually([&] { return has(t.capture(), "finished"); })) << t.capture();
+        ASSERT_TRUE(eventually([&] { return has_line(t.capture(), "finished"); })) << t.capture();
         EXPECT_FALSE(t.alternate_screen());
         EXPECT_EQ(slurp(m.host("modes.after")), slurp(m.host("modes.before")));
         // The normal screen as the shell left it: its line, nothing of

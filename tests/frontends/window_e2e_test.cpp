@@ -154,11 +154,22 @@ TEST(WindowEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
                   {"MIBR_TRACE", trace}, {"ASAN_OPTIONS", "detect_leaks=0"}},
                  m.cwd(), m.host("window.out"));
 
-    std::string window = mibr_window(x.display());
-    ASSERT_FALSE(window.empty()) << slurp(m.host("window.out"));
+    ASSERT_TRUE(eventually([&] { return traced(trace, "mode 5"); })) << slurp(m.host("window.out"));
+    // SDL may make its window again when it first paints it: the window to
+    // type into is the one that shows the LCD, its cursor bar at the start.
+    std::string window, why;
+    std::string shot = m.host("window.xwd");
+    ASSERT_TRUE(eventually([&] {
+        window = mibr_window(x.display());
+        if (window.empty()) return false;
+        std::filesystem::remove(shot);
+        output_of("DISPLAY=" + x.display() + " xwd -silent -id " + window + " -out " + shell_quoted(shot) +
+                  " 2>/dev/null");
+        Screen first = lcd_in(load_xwd(shot), why);
+        return first.valid && first.cursor_at(0, 0);
+    })) << why << "\n" << slurp(m.host("window.out"));
     EXPECT_EQ(xdotool(x.display(), {"getwindowname", window}), "DOC.TXT \u2014 mibr\n");
     xdotool(x.display(), {"windowfocus", "--sync", window});
-    ASSERT_TRUE(eventually([&] { return traced(trace, "mode 5"); }));
 
     int typed = 0;
     for (const Step& s : keys) {
@@ -172,8 +183,6 @@ TEST(WindowEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
 
     // The window shows the LCD once it has been painted.
     Screen shown;
-    std::string why;
-    std::string shot = m.host("window.xwd");
     bool same = eventually([&] {
         output_of("DISPLAY=" + x.display() + " xwd -silent -id " + window + " -out " + shell_quoted(shot));
         shown = lcd_in(load_xwd(shot), why);
