@@ -6,6 +6,7 @@
 
 #include "control/keyboard.h"
 #include "dictionary/learning.h"
+#include "platform/platform.h"
 #include "kana/kana_input.h"
 #include "text/editing.h"
 
@@ -18,6 +19,8 @@ constexpr uint16_t ascii_cr = 0x0D;
 constexpr uint16_t scan_up = 0x48;
 constexpr uint16_t scan_left = 0x4B;
 constexpr uint16_t scan_right = 0x4D;
+constexpr uint16_t scan_f1 = 0x3B;      // F1, F2, F3 act only outside a composition
+constexpr uint16_t scan_f3 = 0x3D;
 constexpr int reading_size = 64;
 
 struct Dialogue {
@@ -161,6 +164,7 @@ uint8_t convert() {
             if (d.current) learn_candidate(d.current);
             return static_cast<uint8_t>(key.ascii);
         } else {
+            if (key.ascii == 0 && key.scan >= scan_f1 && key.scan <= scan_f3) host_composition_key_ignored();
             return static_cast<uint8_t>(key.ascii);
         }
     }

@@ -8,6 +8,7 @@
 #include "display/frame_buffer.h"
 #include "kana/kana_input.h"
 #include "kana/romaji_table.h"
+#include "platform/platform.h"
 #include "text/editing.h"
 
 namespace {
@@ -18,6 +19,8 @@ constexpr uint8_t key_enter = 0x0D;
 constexpr uint8_t key_esc = 0x1B;
 constexpr uint8_t key_space = 0x20;
 constexpr uint8_t scan_tab = 0x0F;      // with ASCII 0: Shift+Tab
+constexpr uint8_t scan_f1 = 0x3B;       // F1, F2, F3: help, save, quit
+constexpr uint8_t scan_f3 = 0x3D;
 
 // A composition this long is inserted before a key adds to it: one key adds
 // at most three bytes, so kana_text and composition stay within 40.
@@ -38,6 +41,12 @@ struct PendingInput {
     int typed_length;
     int close_on_letter;
 };
+
+// F1, F2 and F3 act only outside a composition: the host is told that one
+// was left unused.
+void tell_if_session_key(uint8_t ascii, uint8_t scan) {
+    if (ascii == 0 && scan >= scan_f1 && scan <= scan_f3) host_composition_key_ignored();
+}
 
 void start_afresh(PendingInput& in) {
     KanaInputLineRecord& line = KanaInputLine;
@@ -274,6 +283,8 @@ void kana_input(uint8_t first) {
             // A control byte, a key without ASCII, or a byte beyond ASCII
             // that the line cannot compose.
             return;
+        } else {
+            tell_if_session_key(a, s);
         }
         key = read_key();
     }

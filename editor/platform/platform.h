@@ -110,6 +110,13 @@ uint8_t dos_read_char();
 // DOS INT 21h function 0Ch, AL = 00h: drops every key typed ahead.
 void dos_flush_keyboard();
 
+// ---- What the host shows beside the LCD ---------------------------------------
+// A key that the editor does not take while a composition or a conversion
+// is open (F1, F2, F3) was pressed and left the composition as it was; the
+// host may tell the user that Enter or Esc ends the composition first.
+// The palmtop has nowhere to say it and does nothing.
+void host_composition_key_ignored();
+
 // ---- Video BIOS ----------------------------------------------------------------
 // INT 10h function 00h: sets the mode; blanks the video memory and the LCD.
 void bios_set_video_mode(uint8_t mode);
