@@ -3,6 +3,7 @@
 #include "platform_fixture.h"
 
 #include "control/document_names.h"
+#include "platform/linux/frontend.h"
 #include "platform/shared/shared_platform.h"
 #include "platform/shared/short_names.h"
 
@@ -114,6 +115,22 @@ TEST_F(Aliases, TwoLongNamesOfOneFolderGetTwoAliases) {
     EXPECT_EQ(free_short_name(".", "shopping-list.txt"), "SHOPPI~3.TXT");
     EXPECT_EQ(alias_in_folder(root(), "shopping-list.txt"), "SHOPPI~1.TXT");
     EXPECT_EQ(alias_in_folder(work() + "/missing", "shopping-list.txt"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The window's title names the file, not the short name.
+TEST_F(Aliases, TheWindowTitleShowsTheLongName) {
+    const std::string alias = alias_in_folder(".", "shopping-list.txt");
+    static char base_name[14];
+    std::snprintf(base_name, sizeof base_name, "%s", alias.c_str());
+    name_document(base_name);
+    EXPECT_EQ(document_title().substr(0, 17), "shopping-list.txt");
+    std::snprintf(base_name, sizeof base_name, "%s", "MEMO.TXT");
+    EXPECT_EQ(document_title().substr(0, 8), "MEMO.TXT");
+    name_document(nullptr);
 }
 
 }  // namespace
