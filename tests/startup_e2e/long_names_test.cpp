@@ -197,3 +197,35 @@ TEST(LongNames, WhatIsNoDocumentKeepsItsMessage) {
               "mibr: cannot open missing/shopping-list.txt: its folder missing: No such file or directory\n");
     EXPECT_EQ(faults::listing(f.work), "my folder\nround-link.txt\n");
 }
+
+// As a user for whom permissions hold: a long-named file that may not be
+// read is the editor's "File Open Error !", and a folder that may not be
+// listed gives no short name, which is said before the editor starts.
+TEST(LongNames, WhatTheUserMayNotReadKeepsItsMessage) {
+    {
+        Machine m;
+        const fs::path file = fs::path(m.cwd()) / "secret notes.txt";
+        put(file, "hidden");
+        ::chmod(file.c_str(), 0200);
+        faults::UserRun r = faults::run_as_ordinary_user(m, {"secret notes.txt"}, "F10 \"x\" F3 \"y\"");
+        EXPECT_EQ(r.status, 1) << r.describe;
+        EXPECT_NE(r.describe.find("stdout: [File Open Error !\n]"), std::string::npos) << r.describe;
+        ::chmod(file.c_str(), 0644);
+        EXPECT_EQ(slurp(file), "hidden");
+    }
+    if (geteuid() != 0) GTEST_SKIP() << "a folder that may not be listed needs another user than its owner";
+    Machine m;
+    const fs::path folder = fs::path(m.cwd()) / "hidden";
+    fs::create_directories(folder);
+    put(folder / "secret notes.txt", "hidden");
+    ::chmod(folder.c_str(), 0311);   // searched, not listed
+    faults::UserRun r = faults::run_as_ordinary_user(m, {"hidden/secret notes.txt"}, "F10 \"x\" F3 \"y\"");
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(r.status, 1) << r.describe;
+    EXPECT_NE(r.describe.find("stderr: [mibr: cannot open hidden/secret notes.txt: its folder cannot be read: "
+                              "Permission denied\n]"),
+              std::string::npos)
+        << r.describe;
+    EXPECT_EQ(slurp(folder / "secret notes.txt"), "hidden");
+    EXPECT_EQ(faults::listing(folder), "secret notes.txt\n");
+}

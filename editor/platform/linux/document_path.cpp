@@ -135,8 +135,10 @@ int open_document_path(int argc, char** argv) {
     errno = 0;
     short_name = alias_in_folder(".", long_name);
     if (short_name.empty()) {
-        std::fprintf(stderr, "mibr: cannot open %s: no short name for it is free in its folder (%s)\n", arg,
-                     errno ? std::strerror(errno) : "all taken");
+        if (errno != 0)
+            std::fprintf(stderr, "mibr: cannot open %s: its folder cannot be read: %s\n", arg, std::strerror(errno));
+        else
+            std::fprintf(stderr, "mibr: cannot open %s: every short name for it is taken in its folder\n", arg);
         return 1;
     }
     struct stat st;
