@@ -31,6 +31,7 @@ std::string short_characters(const std::string& part) {
             if (u.length > 0) length = u.length;
             out += '_';
         } else if (c == '.' || c == ' ') {
+            // dropped
         } else if (c >= 'a' && c <= 'z') {
             out += static_cast<char>(c - 'a' + 'A');
         } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || dos_punctuation(c)) {
