@@ -189,12 +189,14 @@ class PageTest(CanvasChecks, unittest.TestCase):
         self.assertCanvasShows(native['pixels'], 'the uploaded document')
 
     def test_a_name_that_is_not_8_3_gets_the_editors_message(self):
-        native = self.native.run('TOOLONGNAME.TXT', Keys(), snap=False)
+        # The page's names are DOS names; so is a native one with a drive (a
+        # Linux name would get a short name).
+        native = self.native.run('c:TOOLONGNAME.TXT', Keys(), snap=False)
+        self.assertEqual(native['out'], b'\nInvalid filename [c:TOOLONGNAME.TXT]\n')
         b = self.browser
         b.open()
         b.driver.find_element('id', 'new-name').send_keys('TOOLONGNAME.TXT\n')
         b.wait_for("document.body.dataset.ended !== undefined", 'the editor to end')
-        self.assertIn(native['out'].decode('ascii').strip(), b.console_text())
         self.assertIn('Invalid filename [TOOLONGNAME.TXT]', b.console_text())
         self.assertEqual(b.js("return Number(document.body.dataset.ended)"), native['status'])
 
