@@ -98,12 +98,17 @@ function speakAtRest() {
     editorSpeech.said.candidate = key;
     editorSpeech.said.kana = '';
   } else {
+    // Nothing stale is left to be read.
+    if (editorSpeech.said.kana || editorSpeech.said.candidate) editorSpeech.kana.textContent = '';
     editorSpeech.said.kana = editorSpeech.said.candidate = '';
   }
 
   if (state.shows === 'message' && statusText) {
-    if (statusText !== editorSpeech.said.message) say(editorSpeech.message, statusText);
-    editorSpeech.said.message = statusText;
+    // The LCD draws every character full width; a message is read in its
+    // plain forms ("(y/n/Esc)").
+    const message = statusText.normalize('NFKC');
+    if (message !== editorSpeech.said.message) say(editorSpeech.message, message);
+    editorSpeech.said.message = message;
   } else {
     editorSpeech.said.message = '';
   }

@@ -93,6 +93,7 @@ function showDocuments() {
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = utf8 ? 'Download as UTF-8 (LF)' : 'Download (Shift-JIS)';
+      button.setAttribute('aria-label', button.textContent + ' ' + d.name);
       button.dataset.name = d.name;
       button.dataset.form = utf8 ? 'utf-8' : 'stored';
       button.addEventListener('click', () => download(d.name, utf8));
@@ -132,6 +133,7 @@ async function uploadFiles(files) {
 
 function ended(status) {
   Module.mibr.running = false;
+  softKeys.field.tabIndex = -1;
   page.status = status;
   page.title.textContent = 'Open a document again';
   document.body.dataset.ended = String(status);
@@ -156,6 +158,7 @@ var Module = {
   // The editor waits for a key: its picture is complete.
   onRest: () => queueMicrotask(() => {
     showScreenText();
+    speakAtRest();
     keepForOffline();
   }),
   onRuntimeInitialized: async () => {
@@ -174,6 +177,7 @@ var Module = {
     document.title = page.doc + ' – mibr';
     page.storageNote = documentSaved() ? 'Stored in this browser.' : 'Not saved yet.';
     showState();
+    softKeys.field.tabIndex = 0;
     focusKeys();
     Module.callMain([page.doc]);
   },
@@ -200,4 +204,9 @@ window.addEventListener('beforeunload', (e) => {
   }
 });
 window.addEventListener('resize', fitCanvas);
+// Browser zoom changes the device pixels of a CSS pixel: the scale follows.
+(function followZoom() {
+  const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+  query.addEventListener('change', () => { fitCanvas(); followZoom(); }, { once: true });
+})();
 fitCanvas();
