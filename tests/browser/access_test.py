@@ -171,6 +171,19 @@ class AccessTest(unittest.TestCase):
         # Nothing of that went into the document: the TAB alone would have.
         self.assertEqual(field_now()[0], 'abc')
 
+    def test_the_help_screen_is_said_once_and_leaving_it_too(self):
+        b = self.browser
+        b.open_document('MEMO.TXT')
+        b.type(Keys().press('F1'))
+        help_said = [t for t in AxTree(b.driver).live_texts() if 'Help screen' in t]
+        self.assertEqual(len(help_said), 1, AxTree(b.driver).live_texts())
+        self.assertIn('保存', help_said[0])
+        self.assertNotIn('¶', help_said[0])
+        b.type(Keys().press('Esc'))
+        lives = AxTree(b.driver).live_texts()
+        self.assertIn('Back to the document.', lives)
+        self.assertFalse([t for t in lives if 'Help screen' in t], lives)
+
     def test_a_refused_rename_is_announced_and_focus_follows_the_list(self):
         b = self.browser
         b.open()
