@@ -184,6 +184,20 @@ class AccessTest(unittest.TestCase):
         self.assertIn('Back to the document.', lives)
         self.assertFalse([t for t in lives if 'Help screen' in t], lives)
 
+    def test_the_lcd_follows_zoom_at_a_whole_scale(self):
+        b = self.browser
+        b.open_document('MEMO.TXT')
+        scale = "return document.getElementById('lcd').getBoundingClientRect().width * devicePixelRatio / 240"
+        sizes = []
+        for ratio in (1, 2):
+            # Zooming in gives a CSS pixel more device pixels.
+            b.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+                'width': 1280, 'height': 800, 'deviceScaleFactor': ratio, 'mobile': False})
+            b.wait_for(scale.replace('return ', '') + ' !== %s' % (sizes[-1] if sizes else 0), 'the LCD to fit again')
+            sizes.append(b.js(scale))
+        self.assertEqual(sizes, [int(s) for s in sizes])
+        self.assertGreater(sizes[1], sizes[0])
+
     def test_a_refused_rename_is_announced_and_focus_follows_the_list(self):
         b = self.browser
         b.open()

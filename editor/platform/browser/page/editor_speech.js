@@ -110,6 +110,7 @@ function speakAtRest() {
     if (message !== editorSpeech.said.message) say(editorSpeech.message, message);
     editorSpeech.said.message = message;
   } else {
+    if (editorSpeech.said.message) editorSpeech.message.textContent = '';
     editorSpeech.said.message = '';
   }
 }
