@@ -119,8 +119,8 @@ void host_composition_key_ignored();
 
 // What the StatusRow holds, told whenever the editor writes there, for a
 // host that reads it out or puts its own cursor there.  A candidate's place
-// counts from 1 among its reading's candidates that fit (0 of 0 when the
-// kana are shown unconverted).  The palmtop does nothing with it.
+// counts from 1 among the candidates of its dictionary line that fit (0 of 0
+// when the kana are shown unconverted).  The palmtop does nothing with it.
 constexpr uint8_t status_shows_nothing = 0;
 constexpr uint8_t status_shows_message = 1;
 constexpr uint8_t status_shows_composition = 2;
