@@ -55,10 +55,8 @@ class AxTree:
         return ''.join(self.text(self.nodes[c]) for c in node.get('childIds', []) if c in self.nodes)
 
     def live_texts(self):
-        """The text of each live region (role status or alert, aria-live)."""
-        return [self.text(n) for n in self.nodes.values()
-                if self.prop(n, 'live') in ('polite', 'assertive') and self.prop(n, 'atomic') is not None
-                or n.get('role', {}).get('value') in ('status', 'alert')]
+        """The text of each live region: each node of role status or alert."""
+        return [self.text(n) for n in self.nodes.values() if n.get('role', {}).get('value') in ('status', 'alert')]
 
 
 class AccessTest(unittest.TestCase):
@@ -200,7 +198,10 @@ class AccessTest(unittest.TestCase):
 
     def test_a_refused_rename_is_announced_and_focus_follows_the_list(self):
         b = self.browser
-        b.open()
+        # The editor's own refusal of a name is an alert.
+        b.open('?doc=TOOLONGNAME.TXT')
+        b.wait_for("document.body.dataset.ended !== undefined", 'the editor to refuse the name')
+        self.assertTrue([t for t in AxTree(b.driver).live_texts() if 'Invalid filename [TOOLONGNAME.TXT]' in t])
         for name in ('A.TXT', 'B.TXT', 'C.TXT'):
             b.js("return Module.mibr.writeDocument(arguments[0], new Uint8Array([0x61, 13, 10]))", name)
         b.js("showDocuments()")
