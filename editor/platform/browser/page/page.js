@@ -134,6 +134,7 @@ async function uploadFiles(files) {
 function ended(status) {
   Module.mibr.running = false;
   softKeys.field.tabIndex = -1;
+  softKeys.shown = softKeys.field.value = '';
   page.status = status;
   page.title.textContent = 'Open a document again';
   document.body.dataset.ended = String(status);
