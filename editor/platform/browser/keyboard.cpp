@@ -21,6 +21,7 @@ DomKeyState dom_state;
 char event_text[2][64];
 // The editor waits in dos_read_char: for the answer to what it shows.
 bool answer_wait = false;
+uint32_t keys_read = 0;
 
 // Resolves when the page has passed on a key event.
 EM_ASYNC_JS(void, page_wait_for_key, (), { await Module.mibr.waitForKey(); });
@@ -36,6 +37,7 @@ uint16_t next_key() {
     uint16_t key = queue[head];
     head = (head + 1) % queue_room;
     --count;
+    ++keys_read;
     return key;
 }
 
@@ -66,6 +68,8 @@ uint8_t dos_read_char() {
 }
 
 bool keyboard_waits_for_answer() { return answer_wait; }
+
+uint32_t keyboard_keys_read() { return keys_read; }
 
 void dos_flush_keyboard() { head = count = 0; }
 

@@ -135,13 +135,14 @@ Module.mibr = (function () {
   // 'message', 'composition' or 'candidate' (what the status row holds),
   // waits (the editor waits for an answer), place, count (the candidate's),
   // kana (being composed), line (the display line the cursor is on, as
-  // text), column (the cursor's, in characters)}.
+  // text), column (the cursor's, in characters), keysRead (keys the editor
+  // has read)}.
   api.speechState = function () {
     const lines = UTF8ToString(Module._browser_speech_text()).split('\n');
     const n = lines[0].split(' ').map(Number);
     return {
       shows: ['nothing', 'message', 'composition', 'candidate'][n[0]] || 'nothing',
-      waits: n[1] === 1, place: n[2], count: n[3], column: n[4],
+      waits: n[1] === 1, place: n[2], count: n[3], column: n[4], keysRead: n[5],
       kana: lines[1] || '', line: lines.slice(2).join('\n'),
     };
   };

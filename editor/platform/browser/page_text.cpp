@@ -53,10 +53,10 @@ int append_shift_jis(std::string& out, const uint8_t* p, const uint8_t* end) {
 extern "C" {
 
 // What the page's field and live regions say, as lines:
-//   "shows waits place count column" (shows: what the status row holds, 0
-//   nothing, 1 a message, 2 a composition, 3 a candidate; waits: 1 when the
-//   editor waits for an answer; a candidate's place and count; the cursor's
-//   column on its line, in characters);
+//   "shows waits place count column keys" (shows: what the status row
+//   holds, 0 nothing, 1 a message, 2 a composition, 3 a candidate; waits: 1
+//   when the editor waits for an answer; a candidate's place and count; the
+//   cursor's column on its line, in characters; the keys read so far);
 //   the kana being composed;
 //   the display line the cursor is on, without its line end.
 EMSCRIPTEN_KEEPALIVE const char* browser_speech_text() {
@@ -64,7 +64,7 @@ EMSCRIPTEN_KEEPALIVE const char* browser_speech_text() {
     const ViewStateRecord& v = ViewState;
     text_out += std::to_string(StatusRowUse.shows) + " " + (keyboard_waits_for_answer() ? "1 " : "0 ") +
                 std::to_string(StatusRowUse.candidate_place) + " " + std::to_string(StatusRowUse.candidate_count) +
-                " " + std::to_string(v.cursor_col) + "\n";
+                " " + std::to_string(v.cursor_col) + " " + std::to_string(keyboard_keys_read()) + "\n";
     const KanaInputLineRecord& k = KanaInputLine;
     size_t kana = std::min<size_t>(k.kana_bytes, kana_text_size - 1);
     const uint8_t* kt = reinterpret_cast<const uint8_t*>(k.kana_text);

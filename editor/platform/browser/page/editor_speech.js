@@ -93,7 +93,9 @@ function speakAtRest() {
     if (state.kana && state.kana !== editorSpeech.said.kana) say(editorSpeech.kana, state.kana);
     editorSpeech.said.kana = state.kana;
   } else if (state.shows === 'candidate') {
-    const key = statusText + ' ' + state.place;
+    // Each key the conversion takes (Space, Up) says the candidate again,
+    // moved or not.
+    const key = statusText + ' ' + state.place + ' ' + state.keysRead;
     if (key !== editorSpeech.said.candidate) say(editorSpeech.kana, candidateSpeech(statusText, state.place, state.count));
     editorSpeech.said.candidate = key;
     editorSpeech.said.kana = '';
