@@ -90,6 +90,14 @@ class AccessTest(unittest.TestCase):
                 b.wait_until_stored()
                 b.js("document.getElementById('show-text').click()")
                 self.assertNoViolations('after the edit, the text shown, %dx%d' % (width, height))
+        # The dark scheme keeps its contrasts.
+        b.driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {
+            'features': [{'name': 'prefers-color-scheme', 'value': 'dark'}]})
+        b.open_document('MEMO.TXT')
+        b.type(Keys().text('kana').press('Space'))
+        b.js("document.getElementById('show-text').click()")
+        self.assertNoViolations('the dark scheme')
+        self.assertEqual(b.js("return Module.lcdColours && Module.lcdColours.ground"), 0x1d231b)
 
     def test_a_whole_edit_through_the_accessibility_tree(self):
         b = self.browser
