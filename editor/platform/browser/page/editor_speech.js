@@ -16,7 +16,7 @@ const editorSpeech = {
   readings: null,        // kanji -> "on kun", once data/readings.txt is read
   readingsAsked: false,
   said: { kana: '', candidate: '', message: '' },
-  rows: null,            // the screen's rows at the last rest
+  inHelp: false,         // the help screen is shown
 };
 
 // The marks the LCD draws for the eye: the line end and the composition's
@@ -74,18 +74,20 @@ function speakAtRest() {
   if (!screen) return;
   const statusText = screen.rows[6].replace(drawnMarks, '').trim();
 
-  // A whole new screen is said once, not row by row.
-  const before = editorSpeech.rows;
-  editorSpeech.rows = screen.rows;
-  const changed = before ? screen.rows.filter((row, r) => row !== before[r]).length : 0;
-  if (changed >= 5 && !screen.cursor) {
-    say(editorSpeech.screen, 'Help screen: ' + screen.rows.map((r) => r.replace(drawnMarks, '').trim())
-      .filter(Boolean).join('。') + '. Any key leaves it.');
+  // A whole new screen is said once, not row by row: the help screen, which
+  // waits for a key with nothing of the editor's on the status row and no
+  // cursor bar, and leaving it.
+  const help = state.waits && state.shows === 'nothing' && !screen.cursor;
+  if (help) {
+    if (!editorSpeech.inHelp) {
+      say(editorSpeech.screen, 'Help screen: ' + screen.rows.map((r) => r.replace(drawnMarks, '').trim())
+        .filter(Boolean).join('。') + '. Any key leaves it.');
+    }
+    editorSpeech.inHelp = true;
     return;
   }
-  if (changed >= 5 && before && editorSpeech.screen.textContent.startsWith('Help screen')) {
-    say(editorSpeech.screen, 'Back to the document.');
-  }
+  if (editorSpeech.inHelp) say(editorSpeech.screen, 'Back to the document.');
+  editorSpeech.inHelp = false;
 
   if (state.shows === 'composition' || state.shows === 'candidate') askForReadings();
   if (state.shows === 'composition') {
