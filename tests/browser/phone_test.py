@@ -78,8 +78,10 @@ class PhoneTest(CanvasChecks, unittest.TestCase):
         b.driver.execute_cdp_cmd('Input.insertText', {'text': text})
         b.wait_for('Module.mibr.keyEvents > %d' % passed, 'the page to pass the text on')
         b.wait_for_rest()
-        # The field keeps nothing of it: nothing can be typed twice.
-        self.assertEqual(b.js("return document.getElementById('keys-in').value"), '')
+        # The field keeps nothing of it but the line the cursor is on, as
+        # the page put it there: nothing can be typed twice.
+        self.assertEqual(b.js("return document.getElementById('keys-in').value"),
+                         b.js("return Module.mibr.speechState().line"))
 
     def test_touch_alone_types_converts_and_saves(self):
         b = self.browser
@@ -128,13 +130,16 @@ class PhoneTest(CanvasChecks, unittest.TestCase):
         b.wait_until_stored()
         self.assertEqual(bytes(b.js("return Array.from(Module.mibr.readDocument('MEMO.TXT'));")), saved)
         self.assertIn('Stored in this browser.', self.state())
-        # A screen reader's copy of the screen: the document rows and the
-        # status row as text, in a labelled live region.
+        # The screen's text copy: the document rows and the status row as
+        # text, in Japanese, not a live region (what is announced has
+        # regions of its own), its line-end marks hidden from a reader.
         region = b.js("""const r = document.getElementById('lcd-text');
-            return {live: r.getAttribute('aria-live'), label: r.getAttribute('aria-label'),
+            return {live: r.getAttribute('aria-live'), lang: r.closest('[lang]').lang,
+                    hidden: Array.from(r.querySelectorAll('[aria-hidden=true]')).map(m => m.textContent),
                     rows: Array.from(r.children).map(c => c.textContent)};""")
-        self.assertEqual(region['live'], 'polite')
-        self.assertTrue(region['label'])
+        self.assertIsNone(region['live'])
+        self.assertEqual(region['lang'], 'ja')
+        self.assertEqual(region['hidden'], ['¶', '¶'])
         self.assertEqual(len(region['rows']), 7)
         # Each line with the LCD's line-end mark, the second one empty; the
         # status row is blank after the save.

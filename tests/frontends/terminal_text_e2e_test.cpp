@@ -130,6 +130,46 @@ TEST_P(TerminalText, TheCursorIsHiddenOnTheHelpScreen) {
     EXPECT_TRUE(eventually([&] { return t.cursor() == std::make_pair(left + 1 + 2 * 3, top + 1); }));
 }
 
+// Characters of UTF-8 text: the cells a row of the pane holds.
+int cells_of(const std::string& row) {
+    int n = 0;
+    for (unsigned char ch : row) n += (ch & 0xC0) != 0x80;
+    return n;
+}
+
+// While a composition, a candidate or a question is on the status row, the
+// pane's cursor stands there, where a terminal screen reader follows it:
+// on the composition's mark, after the question; then back on the
+// cursor's cell.
+TEST_P(TerminalText, TheCursorStandsOnTheStatusRowWhileItIsInUse) {
+    m.write("DOC.TXT", "abc\r\n");
+    Tmux t(text_pane(m, GetParam()), 80, 24);
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "ａｂｃ¶"; })) << t.capture();
+    int top, left;
+    ASSERT_TRUE(frame_at(t.capture(), top, left));
+    const auto status_cell = [&](int c) { return std::make_pair(left + 1 + 2 * c, top + 7); };
+    EXPECT_TRUE(eventually([&] { return t.cursor() == std::make_pair(left + 1, top + 1); }));
+
+    t.send({"-l", "niho"});
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 6) == "にほ＿"; })) << t.capture();
+    EXPECT_TRUE(eventually([&] { return t.cursor() == status_cell(2); })) << t.cursor().first << "," << t.cursor().second;
+    t.send({"-l", "ngo"});
+    t.send({"Space"});
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 6) == "日本語＿"; })) << t.capture();
+    EXPECT_TRUE(eventually([&] { return t.cursor() == status_cell(3); }));
+    t.send({"Enter"});
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "日本語ａｂｃ¶"; })) << t.capture();
+    EXPECT_TRUE(eventually([&] { return t.cursor() == std::make_pair(left + 1 + 2 * 3, top + 1); }));
+
+    t.send({"F2"});
+    ASSERT_TRUE(eventually([&] { return has(lcd_row(t.capture(), 6), "（ｙ／ｎ／Ｅｓｃ）"); })) << t.capture();
+    const int question = cells_of(lcd_row(t.capture(), 6));
+    EXPECT_TRUE(eventually([&] { return t.cursor() == status_cell(question); }));
+    t.send({"Escape"});
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 6) == ""; })) << t.capture();
+    EXPECT_TRUE(eventually([&] { return t.cursor() == std::make_pair(left + 1 + 2 * 3, top + 1); }));
+}
+
 // A composition longer than the status row: its 27th cell is marked in
 // the frame's right side.
 TEST_P(TerminalText, ALongCompositionIsMarkedAtTheRowsEnd) {

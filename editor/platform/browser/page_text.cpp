@@ -1,16 +1,23 @@
 // What the page reads as text: the LCD, decoded cell by cell with the
-// font in use (for its live region, which a screen reader reads out), and
-// the document being edited as UTF-8 (for Copy text), by the conversion
-// that writes UTF-8 documents.
+// font in use (for its live region, which a screen reader reads out), the
+// document being edited as UTF-8 (for Copy text), by the conversion
+// that writes UTF-8 documents, and what its field and live regions say
+// (the cursor's line, the composition, the candidate and its place).
+#include "kana/kana_input.h"
+#include "platform/browser/browser_platform.h"
+#include "platform/shared/cp932_codes.h"
 #include "platform/shared/document_encoding.h"
 #include "platform/shared/editor_font_glyphs.h"
 #include "platform/shared/shared_platform.h"
+#include "platform/shared/status_row_focus.h"
 #include "platform/shared/utf8.h"
 #include "text/text_buffer.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,9 +34,51 @@ bool read_glyphs() {
     return glyphs_read;
 }
 
+// Shift-JIS bytes [p, end) as UTF-8, a code with no character as U+FFFD;
+// stops at a CR.  Returns the characters converted.
+int append_shift_jis(std::string& out, const uint8_t* p, const uint8_t* end) {
+    int chars = 0;
+    while (p < end && *p != '\r') {
+        uint16_t code = *p++;
+        if (cp932_lead(static_cast<uint8_t>(code)) && p < end) code = static_cast<uint16_t>(code << 8 | *p++);
+        int32_t u = cp932_to_unicode(code);
+        append_utf8(out, u < 0 ? 0xFFFD : static_cast<uint32_t>(u));
+        ++chars;
+    }
+    return chars;
+}
+
 }  // namespace
 
 extern "C" {
+
+// What the page's field and live regions say, as lines:
+//   "shows waits place count column keys" (shows: what the status row
+//   holds, 0 nothing, 1 a message, 2 a composition, 3 a candidate; waits: 1
+//   when the editor waits for an answer; a candidate's place and count; the
+//   cursor's column on its line, in characters; the keys read so far);
+//   the kana being composed;
+//   the display line the cursor is on, without its line end.
+EMSCRIPTEN_KEEPALIVE const char* browser_speech_text() {
+    text_out.clear();
+    const ViewStateRecord& v = ViewState;
+    text_out += std::to_string(StatusRowUse.shows) + " " + (keyboard_waits_for_answer() ? "1 " : "0 ") +
+                std::to_string(StatusRowUse.candidate_place) + " " + std::to_string(StatusRowUse.candidate_count) +
+                " " + std::to_string(v.cursor_col) + " " + std::to_string(keyboard_keys_read()) + "\n";
+    const KanaInputLineRecord& k = KanaInputLine;
+    size_t kana = std::min<size_t>(k.kana_bytes, kana_text_size - 1);
+    const uint8_t* kt = reinterpret_cast<const uint8_t*>(k.kana_text);
+    append_shift_jis(text_out, kt, kt + std::min(kana, std::strlen(k.kana_text)));
+    text_out += '\n';
+    if (TextBuffer.text && v.cursor_line >= 0 && v.cursor_line < line_table_entries) {
+        uint16_t start = LineTable.line_start[v.cursor_line];
+        if (start < TextBuffer.text_length) {
+            LaidLine line = layout_line(start);
+            append_shift_jis(text_out, TextBuffer.text + start, TextBuffer.text + line.next);
+        }
+    }
+    return text_out.c_str();
+}
 
 // The LCD as text: its seven rows (six of the document, then the status
 // row), each without trailing blanks and ending in "\n", then one line

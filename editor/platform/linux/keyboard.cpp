@@ -20,6 +20,8 @@ void (*key_observer)() = nullptr;
 void (*exhausted_handler)() = nullptr;
 size_t missing_reads = 0;
 size_t missing_in_a_row = 0;
+// The editor waits in dos_read_char: for the answer to what it shows.
+bool answer_wait = false;
 
 // The next key, waiting for the front end when none is typed ahead.
 // 0 when a unit test queued too few keys.
@@ -65,10 +67,14 @@ uint16_t bios_read_key() {
 uint16_t bios_peek_key() { return queue.empty() ? 0 : queue.front(); }
 
 uint8_t dos_read_char() {
+    answer_wait = true;
     uint8_t c = static_cast<uint8_t>(next_key("dos_read_char") & 0xFF);
+    answer_wait = false;
     trace_event("char %02X", c);
     return c;
 }
+
+bool keyboard_waits_for_answer() { return answer_wait; }
 
 void dos_flush_keyboard() {
     if (const FrontEnd* fe = running_frontend()) fe->poll_keys(false);

@@ -26,6 +26,9 @@ const FrontEnd* running_frontend();
 // when a read finds the queue empty without a front end.
 void keyboard_set_observers(void (*on_key)(), void (*on_exhausted)());
 void keyboard_clear();
+// Whether the editor waits for a character (a question's answer, a key
+// after a message) rather than for a key of the editing loop.
+bool keyboard_waits_for_answer();
 size_t keyboard_queued();
 // Reads that found no key and no front end to ask (unit tests).
 size_t keyboard_missing_reads();

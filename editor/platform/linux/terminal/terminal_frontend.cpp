@@ -8,6 +8,7 @@
 // so that it is safe from a signal handler.
 #include "platform/linux/frontend.h"
 #include "platform/linux/lcd_catch_up.h"
+#include "platform/linux/linux_platform.h"
 
 #if MIBR_HAVE_TERMKEY
 
@@ -32,6 +33,8 @@
 #include "platform/linux/terminal/text_painter.h"
 #include "platform/shared/editor_font_glyphs.h"
 #include "platform/shared/lcd_text.h"
+#include "platform/platform.h"
+#include "platform/shared/status_row_focus.h"
 
 namespace {
 
@@ -150,12 +153,19 @@ void load_glyphs() {
 
 bool picture_fits() { return text_mode ? text_painter.fits() : painter.fits(); }
 
+// The LCD as text, its cursor where the user's attention is: on the
+// status row while it holds a composition, a candidate or a question.
+void read_lcd_text() {
+    lcd_text_read(glyphs, lcd_memory(), lcd_text);
+    follow_status_row(lcd_text, keyboard_waits_for_answer());
+}
+
 void redraw() {
     int cols, rows;
     terminal_size(cols, rows);
     if (text_mode) {
         load_glyphs();
-        lcd_text_read(glyphs, lcd_memory(), lcd_text);
+        read_lcd_text();
         write_tty(text_painter.full(cols, rows, lcd_text));
     } else {
         painter.set_plain_line_feed(true);
@@ -170,8 +180,10 @@ void send_changes() {
     unsent.shown();
     if (!screen_shown || stopped) return;
     if (text_mode) {
-        lcd_text_read(glyphs, lcd_memory(), lcd_text);
-        write_tty(text_painter.changes(lcd_text));
+        read_lcd_text();
+        // A candidate goes out whole, for a screen reader to speak.
+        const bool candidate = StatusRowUse.shows == status_shows_candidate;
+        write_tty(text_painter.changes(lcd_text, candidate ? lcd_text_rows - 1 : -1));
     } else {
         write_tty(painter.changes(lcd_memory()));
     }
