@@ -10,6 +10,7 @@
 #include "platform/shared/host.h"
 #include "platform/shared/shared_platform.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct FrontEnd {
@@ -38,6 +39,13 @@ extern const FrontEnd TerminalFrontEnd;  // likewise
 // ---- services of the platform to its front ends ----------------------------
 // A key as the BIOS gives it: scan code << 8 | ASCII byte.
 void keyboard_push(uint16_t key);
+// Queues text the user pasted (UTF-8), to be typed literally: see
+// keyboard.cpp.  Characters without a Shift-JIS form are left out and
+// named on the host's line.
+void keyboard_paste(const char* utf8, size_t n);
+// Whether the next key is one of a paste: while it is, the LCD is shown
+// only once the editor waits again, so that a paste is drawn once.
+bool keyboard_holds_paste();
 // The emulated LCD (lcd_memory, lcd_pixel, write_lcd_pbm) and trace_event
 // come from the shared platform headers included above.
 // The video mode last set.
@@ -46,6 +54,10 @@ uint8_t current_video_mode();
 // "MEMO.TXT \u2014 mibr" (a hyphen where the character locale is not
 // UTF-8); "mibr" while the editor has taken no name yet.
 std::string document_title();
+// The document's name as the editor took it ("" before), in its bytes.
+const char* document_base_name();
+// The host's line (platform/shared/host_line.h) for the editor's state now.
+std::string current_host_line();
 // Xlib encodes a window's title in the program's character locale, which
 // the editor leaves at "C" (and SDL sets the title again when it remakes
 // the window's surface): the window runs under C.UTF-8, where the system
@@ -55,6 +67,21 @@ void end_utf8_characters();
 // Why start() failed, for the message shown when the front end was asked
 // for by name (printf-style, kept until the next call).
 void frontend_start_failure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- the editor's state the host reads ----------------------------------------
+// The flags of the editor that the host's line shows, and that a paste
+// switches (the kana input is off while its keys are read); main hands
+// them over before the editor starts.  Unit tests that give none get a
+// host that reads a fresh editor's start state and changes nothing.
+struct EditorStateSeen {
+    uint16_t* kana_mode;
+    const uint16_t* modified;
+    const uint16_t* learning;
+    const uint16_t* composition_open;  // a composition or its conversion reads keys
+};
+void see_editor_state(const EditorStateSeen& state);
+// The flags handed over; each one null until then.
+const EditorStateSeen& editor_state_seen();
 
 // ---- the run's front end (main and the platform use these) ------------------
 // Where the editor keeps the document's name once it took it (its base

@@ -1,7 +1,7 @@
-// The Shift-JIS form of a character a soft keyboard commits, by the same
+// The Shift-JIS form of a character typed or pasted as text, by the same
 // conversion that takes UTF-8 documents into the editor's form (so that a
 // wave dash or a yen sign lands as it would from an uploaded file).
-#include "platform/browser/typed_text.h"
+#include "platform/shared/text_keys.h"
 #include "platform/shared/document_encoding.h"
 #include "platform/shared/utf8.h"
 

@@ -1,0 +1,44 @@
+// The host's line of the Linux front ends, from the editor's state: the
+// flags main handed over, the document's name and form, the last save and
+// message.
+#include "platform/linux/frontend.h"
+#include "platform/shared/document_file.h"
+#include "platform/shared/host_line.h"
+
+#include <cstring>
+
+namespace {
+
+// The name in UTF-8: the editor takes names in its own bytes (Shift-JIS).
+std::string name_in_utf8(const char* name) {
+    std::string out;
+    DocumentForm utf8_form;
+    utf8_form.utf8 = true;
+    ConversionFailure failure;
+    if (!editor_to_file_form(reinterpret_cast<const uint8_t*>(name), std::strlen(name), utf8_form, &out, &failure))
+        return name;
+    return out;
+}
+
+EditorStateSeen seen = {nullptr, nullptr, nullptr, nullptr};
+
+// A flag the editor handed over, or its value at the editor's start.
+bool flag(const uint16_t* f, bool at_start) { return f ? *f != 0 : at_start; }
+
+}  // namespace
+
+void see_editor_state(const EditorStateSeen& state) { seen = state; }
+
+const EditorStateSeen& editor_state_seen() { return seen; }
+
+std::string current_host_line() {
+    HostLineFacts f;
+    f.name = name_in_utf8(document_base_name());
+    f.form = document_form();
+    f.modified = flag(seen.modified, false);
+    f.saved = host_last_save(&f.saved_hour, &f.saved_minute);
+    f.kana = flag(seen.kana_mode, true);
+    f.learning = flag(seen.learning, true);
+    f.message = host_current_message();
+    return format_host_line(f);
+}
