@@ -168,7 +168,8 @@ TEST(WindowEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
         Screen first = lcd_in(load_xwd(shot), why);
         return first.valid && first.cursor_at(0, 0);
     })) << why << "\n" << slurp(m.host("window.out"));
-    EXPECT_EQ(xdotool(x.display(), {"getwindowname", window}), "DOC.TXT \u2014 mibr\n");
+    // The title names the document first; the host's line follows it.
+    EXPECT_EQ(xdotool(x.display(), {"getwindowname", window}).rfind("DOC.TXT \u2014 mibr", 0), 0u);
     xdotool(x.display(), {"windowfocus", "--sync", window});
 
     int typed = 0;
@@ -259,7 +260,8 @@ TEST(WindowEndToEnd, TheTitleNamesTheDocument) {
                      m.cwd(), out);
         // SDL may make the window again as it starts: ask for it until the
         // one found answers.
-        const std::string title = c.title;
+        // The host's line follows the names, once the editor waits for keys.
+        const std::string title = std::string(c.title) + " \u2014 Shift-JIS CR LF  kana  learning off";
         const std::string expected = "_NET_WM_NAME = \"" + title + "\"\nWM_NAME = \"" + title + "\"\n";
         std::string window, shown;
         eventually([&] {

@@ -56,8 +56,9 @@ uint8_t current_video_mode();
 std::string document_title();
 // The document's name as the editor took it ("" before), in its bytes.
 const char* document_base_name();
-// The host's line (platform/shared/host_line.h) for the editor's state now.
-std::string current_host_line();
+// The host's line (platform/shared/host_line.h) for the editor's state now;
+// without the name for a place that shows it already (the window's title).
+std::string current_host_line(bool with_name = true);
 // Xlib encodes a window's title in the program's character locale, which
 // the editor leaves at "C" (and SDL sets the title again when it remakes
 // the window's surface): the window runs under C.UTF-8, where the system
@@ -78,10 +79,18 @@ struct EditorStateSeen {
     const uint16_t* modified;
     const uint16_t* learning;
     const uint16_t* composition_open;  // a composition or its conversion reads keys
+    uint8_t* const* text;              // the document, closing CR LF included
+    const uint16_t* text_length;
+    const int16_t* cursor_x;           // the cursor bar: x within the text, y of its row
+    const int16_t* cursor_y;
 };
 void see_editor_state(const EditorStateSeen& state);
 // The flags handed over; each one null until then.
 const EditorStateSeen& editor_state_seen();
+// The document as a UTF-8 file with LF line ends holds it (the window's
+// copy); false, with why, when a code in it has no Unicode form, or
+// nothing was handed over.
+bool document_as_utf8(std::string* utf8, std::string* why);
 
 // ---- the run's front end (main and the platform use these) ------------------
 // Where the editor keeps the document's name once it took it (its base

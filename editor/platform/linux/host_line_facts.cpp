@@ -20,7 +20,7 @@ std::string name_in_utf8(const char* name) {
     return out;
 }
 
-EditorStateSeen seen = {nullptr, nullptr, nullptr, nullptr};
+EditorStateSeen seen = {};
 
 // A flag the editor handed over, or its value at the editor's start.
 bool flag(const uint16_t* f, bool at_start) { return f ? *f != 0 : at_start; }
@@ -31,14 +31,26 @@ void see_editor_state(const EditorStateSeen& state) { seen = state; }
 
 const EditorStateSeen& editor_state_seen() { return seen; }
 
-std::string current_host_line() {
+bool document_as_utf8(std::string* utf8, std::string* why) {
+    if (!seen.text || !*seen.text || !seen.text_length) {
+        *why = "no document";
+        return false;
+    }
+    const size_t n = *seen.text_length >= 2 ? *seen.text_length - 2u : 0;
+    ConversionFailure failure;
+    if (editor_to_file_form(*seen.text, n, new_document_form(EncodingChoice::utf8), utf8, &failure)) return true;
+    *why = describe_failure(failure);
+    return false;
+}
+
+std::string current_host_line(bool with_name) {
     HostLineFacts f;
-    f.name = name_in_utf8(document_base_name());
+    if (with_name) f.name = name_in_utf8(document_base_name());
     f.form = document_form();
     f.modified = flag(seen.modified, false);
     f.saved = host_last_save(&f.saved_hour, &f.saved_minute);
     f.kana = flag(seen.kana_mode, true);
-    f.learning = flag(seen.learning, true);
+    f.learning = flag(seen.learning, false);
     f.message = host_current_message();
     return format_host_line(f);
 }

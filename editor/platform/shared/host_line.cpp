@@ -61,27 +61,37 @@ std::string describe_document_form(const DocumentForm& form) {
     return s + (form.lf_line_ends ? " LF" : " CR LF");
 }
 
-std::string format_host_line(const HostLineFacts& f, int columns) {
-    std::string rest;
-    if (!f.message.empty()) {
-        rest = f.message;
-    } else {
-        rest = describe_document_form(f.form);
-        if (f.modified) {
-            rest += "  modified";
-        } else if (f.saved) {
-            char at[24];
-            std::snprintf(at, sizeof at, "  saved %02d:%02d", f.saved_hour % 100, f.saved_minute % 100);
-            rest += at;
-        }
-        rest += f.kana ? "  kana" : "  direct";
-        rest += f.learning ? "  learning on" : "  learning off";
+namespace {
+
+// The mode fields, in words, or (compact) in the fewest columns.
+std::string mode_fields(const HostLineFacts& f, bool compact) {
+    const char* gap = compact ? " " : "  ";
+    std::string s = describe_document_form(f.form);
+    if (compact) s = f.form.utf8 ? (f.form.byte_order_mark ? "UTF8 BOM" : "UTF-8") : "SJIS";
+    if (compact) s += f.form.lf_line_ends ? " LF" : " CRLF";
+    if (f.modified) {
+        s += gap + std::string("modified");
+    } else if (f.saved) {
+        char at[24];
+        std::snprintf(at, sizeof at, "%ssaved %02d:%02d", gap, f.saved_hour % 100, f.saved_minute % 100);
+        s += at;
     }
+    s += gap + std::string(f.kana ? "kana" : "direct");
+    s += gap + std::string(f.learning ? (compact ? "learn on" : "learning on") : (compact ? "learn off" : "learning off"));
+    return s;
+}
+
+}  // namespace
+
+std::string format_host_line(const HostLineFacts& f, int columns) {
+    std::string rest = f.message.empty() ? mode_fields(f, false) : f.message;
+    const int name_columns = text_columns(f.name);
+    if (f.message.empty() && name_columns + 2 + text_columns(rest) > columns) rest = mode_fields(f, true);
     if (f.name.empty()) return shortened(rest, columns);
     // The name keeps at least a few columns; the rest gives way first.
     const int name_room = columns - 2 - text_columns(rest);
     const int least = 10;
-    if (name_room >= text_columns(f.name)) return f.name + "  " + rest;
+    if (name_room >= name_columns) return f.name + "  " + rest;
     if (name_room >= least) return shortened(f.name, name_room) + "  " + rest;
     std::string name = shortened(f.name, least);
     return name + "  " + shortened(rest, columns - 2 - text_columns(name));
@@ -115,7 +125,7 @@ void host_text_left_out(int count, uint32_t first) {
 void host_paste_cut(int count) {
     if (count <= 0) return;
     char line[96];
-    std::snprintf(line, sizeof line, "Paste cut short: %d character%s left out", count, count == 1 ? "" : "s");
+    std::snprintf(line, sizeof line, "Paste stopped: %d character%s left out", count, count == 1 ? "" : "s");
     host_message(line, false);
 }
 

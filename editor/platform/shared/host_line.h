@@ -22,7 +22,7 @@ struct HostLineFacts {
     bool saved = false;    // saved in this run, at saved_hour:saved_minute
     int saved_hour = 0, saved_minute = 0;
     bool kana = true;
-    bool learning = true;
+    bool learning = false;
     std::string message;   // the host's last message, UTF-8; empty for none
 };
 
