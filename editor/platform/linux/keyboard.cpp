@@ -68,6 +68,9 @@ void drop_pasted(size_t n) {
 // question (answer_wanted) is never answered by a paste.  0 when a unit
 // test queued too few keys.
 uint16_t next_key(const char* reader, bool answer_wanted = false) {
+    // A question while a paste is being typed is the limit message: the
+    // character just typed did not go in either.
+    if (answer_wanted && literal) host_paste_cut(1);
     for (;;) {
         if (answer_wanted) drop_pasted(pasted_at_front());
         if (queue.empty() || !queue.front().pasted) end_literal();

@@ -36,6 +36,8 @@ std::string shortened(const std::string& s, int columns) {
 
 std::string message;
 bool message_was_shown = false;
+std::string cut_message;  // the last message of a paste cut short, and its count
+int cut_count = 0;
 bool bell_wanted = false;
 bool saved = false;
 int saved_hour = 0, saved_minute = 0;
@@ -124,9 +126,14 @@ void host_text_left_out(int count, uint32_t first) {
 
 void host_paste_cut(int count) {
     if (count <= 0) return;
+    // One paste cut short in steps (the character refused at the limit,
+    // then the rest) is one message until it is shown.
+    if (message == cut_message && !message_was_shown) count += cut_count;
     char line[96];
     std::snprintf(line, sizeof line, "Paste stopped: %d character%s left out", count, count == 1 ? "" : "s");
     host_message(line, false);
+    cut_message = message;
+    cut_count = count;
 }
 
 const std::string& host_current_message() { return message; }
