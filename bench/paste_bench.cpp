@@ -1,10 +1,9 @@
 // A paste of 10,000 characters (ASCII in lines of 50, with kana input on)
 // typed through the keyboard as the front ends paste, and read by the
 // editor's own key loop.  Counters: `refreshes`, the LCD refreshes the
-// editor makes for it; `held_back`, those made while a key of the paste
-// was still waiting, which the front ends do not show; `after_last_key`,
-// the rest, made by the last character within one key's time, which reach
-// the user together with the picture shown when the editor waits: one.
+// editor makes for it; `held_back`, those made while the paste was being
+// typed, which the front ends do not show (they show the LCD once the
+// editor waits again: one picture); `after_last_key`, any others.
 #include <benchmark/benchmark.h>
 
 #include <csetjmp>
@@ -20,25 +19,20 @@
 
 // lcd_refresh is wrapped at link time (CMakeLists.txt) to count its calls.
 int refresh_calls = 0;
+int held_calls = 0;  // made while a paste is being typed
 extern "C++" void __real__Z11lcd_refreshv() __asm__("__real__Z11lcd_refreshv");
 extern "C++" void __wrap__Z11lcd_refreshv() __asm__("__wrap__Z11lcd_refreshv");
 void __wrap__Z11lcd_refreshv() {
     ++refresh_calls;
+    if (keyboard_holds_paste()) ++held_calls;
     __real__Z11lcd_refreshv();
 }
 
 namespace {
 
 std::jmp_buf pasted;
-int refreshes_at_last_key = 0;
 
 void keys_ran_out() { std::longjmp(pasted, 1); }
-
-// Before each key is handed out: the refreshes so far, while the paste
-// still holds keys.
-void key_about_to_be_read() {
-    if (keyboard_holds_paste()) refreshes_at_last_key = refresh_calls;
-}
 
 std::string paste_text() {
     std::string text;
@@ -54,7 +48,6 @@ void Paste10000Characters(benchmark::State& state) {
     see_editor_state({&EditorFlags.kana_mode, &EditorFlags.modified, &EditorFlags.learning, &KanaInputLine.open,
                       &TextBuffer.text, &TextBuffer.text_length, &ViewState.cursor_x, &ViewState.cursor_y});
     test_on_keys_exhausted(keys_ran_out);
-    test_on_key_read(key_about_to_be_read);
     int refreshes = 0, held_back = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -62,14 +55,13 @@ void Paste10000Characters(benchmark::State& state) {
         const uint16_t length_before = TextBuffer.text_length;
         EditorFlags.kana_mode = 1;
         test_clear_keys();
-        refresh_calls = 0;
-        refreshes_at_last_key = 0;
+        refresh_calls = held_calls = 0;
         state.ResumeTiming();
         keyboard_paste(text.data(), text.size());
         if (setjmp(pasted) == 0) main_loop();
         state.PauseTiming();
         refreshes = refresh_calls;
-        held_back = refreshes_at_last_key;
+        held_back = held_calls;
         if (TextBuffer.text_length != length_before + 9800 + 2 * 200 || EditorFlags.kana_mode != 1)
         {
             std::fprintf(stderr, "length %u kana %u\n", TextBuffer.text_length, EditorFlags.kana_mode);
@@ -79,7 +71,6 @@ void Paste10000Characters(benchmark::State& state) {
         state.ResumeTiming();
     }
     test_on_keys_exhausted(nullptr);
-    test_on_key_read(nullptr);
     test_clear_keys();
     see_editor_state({});
     state.counters["refreshes"] = refreshes;

@@ -328,6 +328,25 @@ TEST_P(TerminalSystemText, APastePastTheLimitStopsThere) {
     EXPECT_EQ(saved_as_utf8(m), big.substr(0, 8000 * 3));
 }
 
+// A paste is drawn once, when the editor waits after it, not once a
+// character: the terminal is sent one picture for all of it.
+TEST_P(TerminalSystemText, APasteIsShownOnce) {
+    Tmux t(text_pane(m, GetParam()), 80, 24);
+    ASSERT_TRUE(eventually([&] { return has(host_row(t.capture()), "kana"); })) << t.capture();
+    auto shown = [&] {
+        const std::vector<std::string> lines = lines_of(trace());
+        return std::count(lines.begin(), lines.end(), std::string("shown"));
+    };
+    const long before = shown();
+    std::string text;
+    for (int line = 0; line < 60; ++line) text += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWX\n";
+    paste(t, text);  // 3,000 characters
+    ASSERT_TRUE(eventually([&] { return has(host_row(t.capture()), "modified"); })) << t.capture();
+    EXPECT_EQ(shown(), before + 1);
+    // The window over the end: the last line's second display line.
+    EXPECT_EQ(lcd_row(t.capture(), 0), "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸ¶") << t.capture();
+}
+
 // Bracketed paste is asked for while the editor shows its screen and given
 // back with the screen, however the editor ends.
 TEST_P(TerminalSystemText, BracketedPasteIsOffAgainAtTheEnd) {

@@ -3,6 +3,7 @@
 // text a phone's keyboard commits into the page's input field.
 #include "platform/browser/browser_platform.h"
 #include "platform/shared/text_keys.h"
+#include "platform/shared/host_line.h"
 #include "platform/shared/key_script.h"
 
 #include <emscripten.h>
@@ -35,6 +36,7 @@ EMSCRIPTEN_KEEPALIVE int browser_type_text(const char* utf8) {
     TextKeys typed = keys_of_text(utf8);
     if (!keyboard_room(static_cast<int>(typed.keys.size()))) return -1;
     for (uint16_t key : typed.keys) keyboard_push(key);
+    host_text_left_out(typed.left_out, typed.first_left_out);
     return typed.left_out;
 }
 

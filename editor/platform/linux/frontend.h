@@ -43,8 +43,9 @@ void keyboard_push(uint16_t key);
 // keyboard.cpp.  Characters without a Shift-JIS form are left out and
 // named on the host's line.
 void keyboard_paste(const char* utf8, size_t n);
-// Whether the next key is one of a paste: while it is, the LCD is shown
-// only once the editor waits again, so that a paste is drawn once.
+// Whether a paste is being typed: keys of it wait, or the editor is still
+// at work on its last one.  Meanwhile the LCD is shown only once the editor
+// waits again, so that a paste is drawn once.
 bool keyboard_holds_paste();
 // The emulated LCD (lcd_memory, lcd_pixel, write_lcd_pbm) and trace_event
 // come from the shared platform headers included above.

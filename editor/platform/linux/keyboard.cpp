@@ -126,7 +126,7 @@ void keyboard_paste(const char* utf8, size_t n) {
     if (typed.left_out) host_text_left_out(typed.left_out, typed.first_left_out);
 }
 
-bool keyboard_holds_paste() { return !queue.empty() && queue.front().pasted; }
+bool keyboard_holds_paste() { return literal || (!queue.empty() && queue.front().pasted); }
 
 uint16_t bios_read_key() {
     uint16_t key = next_key("bios_read_key");

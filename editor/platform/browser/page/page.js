@@ -28,6 +28,13 @@ function showState() {
   page.state.textContent = text + (page.storageNote ? ' ' + page.storageNote : '');
 }
 
+// The host's line, beside the state, whenever the editor waits.
+function showHostLine() {
+  const line = document.getElementById('host-line');
+  const text = Module.mibr.running ? Module.mibr.hostLine() : '';
+  if (line.textContent !== text) line.textContent = text;
+}
+
 // Whether the open document has a file on drive c: (it has been saved,
 // or it was there when opened).
 function documentSaved() {
@@ -136,6 +143,7 @@ function ended(status) {
   page.title.textContent = 'Open a document again';
   document.body.dataset.ended = String(status);
   showState();
+  showHostLine();
   showDocuments();
   page.newName.value = page.doc || '';
   page.newName.focus();
@@ -156,6 +164,7 @@ var Module = {
   // The editor waits for a key: its picture is complete.
   onRest: () => queueMicrotask(() => {
     showScreenText();
+    showHostLine();
     keepForOffline();
   }),
   onRuntimeInitialized: async () => {

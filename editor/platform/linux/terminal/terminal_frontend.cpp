@@ -220,6 +220,7 @@ void send_changes() {
     } else {
         write_tty(painter.changes(lcd_memory()));
     }
+    trace_event("shown");
 }
 
 void keep_stdout() {
