@@ -181,13 +181,15 @@ TEST_P(TerminalText, TooSmallATerminalTakesNoKeys) {
     EXPECT_EQ(m.read("DOC.TXT"), "abc\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Terms, TerminalText, ::testing::Values("xterm-256color", "tmux-256color", "screen"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             for (char& ch : name)
-                                 if (ch == '-') ch = '_';
-                             return name;
-                         });
+// A test's name for the TERM it runs under.
+std::string term_name(const ::testing::TestParamInfo<const char*>& info) {
+    std::string name = info.param;
+    for (char& ch : name)
+        if (ch == '-') ch = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalText, ::testing::Values("xterm-256color", "tmux-256color", "screen"), term_name);
 
 // The lcd picture needs 122 x 34: at 80 x 24 it asks for that size.
 TEST(TerminalLcd, NeedsItsOwnSize) {
@@ -380,12 +382,7 @@ TEST_P(TerminalSystemText, SessionKeysDuringACompositionAreExplained) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, TerminalSystemText, ::testing::Values("xterm-256color", "tmux-256color", "screen"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             for (char& ch : name)
-                                 if (ch == '-') ch = '_';
-                             return name;
-                         });
+                         term_name);
 
 // The host's line takes the row under the frame only where there is one:
 // at 54 x 9 the editor works without it.

@@ -12,6 +12,14 @@ const char ellipsis[] = "\xE2\x80\xA6";  // …
 
 int char_columns(uint32_t c) { return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) ? 1 : 2; }
 
+// The bytes of the character at p (left > 0) and its columns; a byte that
+// is not UTF-8 takes two, as the terminal's replacement mark may.
+size_t next_char(const uint8_t* p, size_t left, int* columns) {
+    Utf8Char c = decode_utf8(p, left);
+    *columns = c.length ? char_columns(c.code_point) : 2;
+    return c.length ? c.length : 1;
+}
+
 // The characters of s that fit into columns, with "…" at the end when some
 // had to go.
 std::string shortened(const std::string& s, int columns) {
@@ -22,9 +30,8 @@ std::string shortened(const std::string& s, int columns) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(s.data());
     size_t left = s.size();
     while (left > 0) {
-        Utf8Char c = decode_utf8(p, left);
-        size_t n = c.length ? c.length : 1;
-        int w = c.length ? char_columns(c.code_point) : 2;
+        int w;
+        const size_t n = next_char(p, left, &w);
         if (used + w > room) break;
         out.append(reinterpret_cast<const char*>(p), n);
         used += w;
@@ -49,9 +56,9 @@ int text_columns(const std::string& s) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(s.data());
     size_t left = s.size();
     while (left > 0) {
-        Utf8Char c = decode_utf8(p, left);
-        size_t n = c.length ? c.length : 1;
-        columns += c.length ? char_columns(c.code_point) : 2;
+        int w;
+        const size_t n = next_char(p, left, &w);
+        columns += w;
         p += n;
         left -= n;
     }
