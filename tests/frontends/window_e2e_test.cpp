@@ -285,7 +285,7 @@ TEST(WindowEndToEnd, TheTitleNamesTheDocument) {
     }
 }
 
-// Text from the system: what an input method commits (xdotool types 東京
+// Text from the system: what an input method commits (xdotool types か東京
 // as text, the way one does), the clipboard pasted with Ctrl+Shift+V and
 // the primary selection with the middle button, both literally with kana
 // input on; Ctrl+Shift+C puts the whole document on the clipboard as UTF-8
@@ -326,7 +326,7 @@ TEST(WindowEndToEnd, TextFromTheSystemAndTheClipboard) {
     // before the server's keymap has it, and nothing arrives.  Each
     // character is typed until its two bytes are read.
     int typed = 0;
-    for (const char* c : {"\u6771", "\u4EAC"}) {  // 東京
+    for (const char* c : {"\u304B", "\u6771", "\u4EAC"}) {  // か東京
         bool read = false;
         for (int attempt = 0; attempt < 10 && !read; ++attempt) {
             xdotool(x.display(), {"type", c});
@@ -363,7 +363,7 @@ TEST(WindowEndToEnd, TextFromTheSystemAndTheClipboard) {
 
     // The whole document onto the clipboard.
     xdotool(x.display(), {"key", "ctrl+shift+c"});
-    const std::string expected_utf8 = "\u6771\u4EAC" "see you\nat 10:30\t!";
+    const std::string expected_utf8 = "\u304B\u6771\u4EAC" "see you\nat 10:30\t!";
     EXPECT_TRUE(eventually([&] { return xclip("-selection clipboard -o") == expected_utf8; }))
         << xclip("-selection clipboard -o");
 
@@ -372,7 +372,7 @@ TEST(WindowEndToEnd, TextFromTheSystemAndTheClipboard) {
     xdotool(x.display(), {"key", "y"});
     ASSERT_TRUE(eventually([&] { return m.exists("DOC.TXT") && m.read("DOC.TXT").size() > 20; }));
     EXPECT_EQ(output_of("iconv -f CP932 -t UTF-8 " + shell_quoted(m.host("DOC.TXT"))),
-              "\u6771\u4EAC" "see you\r\nat 10:30\t!");
+              "\u304B\u6771\u4EAC" "see you\r\nat 10:30\t!");
     xdotool(x.display(), {"key", "F3"});
     ASSERT_TRUE(eventually([&] { return editor.ended(); }));
     EXPECT_EQ(editor.status(), 0) << slurp(m.host("window.out"));

@@ -10,6 +10,8 @@
 
 
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,10 +78,11 @@ void paint() {
 }
 
 // What the editor waits with, outside the LCD: the host's line in the
-// title, the bell, and the input method's candidate window put at the
+// title, the bell (SDL has none: the terminal the window was started from
+// rings it, if any), and the input method's candidate window put at the
 // cursor bar.
 void show_host_state() {
-    if (host_take_bell()) std::fputs("\a", stderr);
+    if (host_take_bell() && isatty(STDERR_FILENO)) std::fputs("\a", stderr);
     if (!window) return;
     const std::string title = document_title() + " \xE2\x80\x94 " + current_host_line(false);  // U+2014 EM DASH
     host_message_shown();
