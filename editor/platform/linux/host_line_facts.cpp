@@ -4,6 +4,7 @@
 #include "platform/linux/frontend.h"
 #include "platform/shared/document_file.h"
 #include "platform/shared/host_line.h"
+#include "platform/shared/shared_platform.h"
 
 #include <cstring>
 
@@ -45,7 +46,13 @@ bool document_as_utf8(std::string* utf8, std::string* why) {
 
 std::string current_host_line(bool with_name) {
     HostLineFacts f;
-    if (with_name) f.name = name_in_utf8(document_base_name());
+    if (with_name) {
+        // A document with a long name shows it (a Linux name, UTF-8), not
+        // the short one the editor knows it by.
+        const char* base = document_base_name();
+        const std::string shown = shown_name(base);
+        f.name = shown != base ? shown : name_in_utf8(base);
+    }
     f.form = document_form();
     f.modified = flag(seen.modified, false);
     f.saved = host_last_save(&f.saved_hour, &f.saved_minute);
