@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/browser/browser_platform.h"
 #include "platform/browser/dom_keys.h"
+#include "platform/shared/host_line.h"
 
 #include <emscripten.h>
 
@@ -38,6 +39,7 @@ uint16_t next_key() {
     head = (head + 1) % queue_room;
     --count;
     ++keys_read;
+    host_key_typed();
     return key;
 }
 

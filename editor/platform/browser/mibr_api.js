@@ -157,6 +157,10 @@ Module.mibr = (function () {
     return { rows: lines.slice(0, 7), cursor: at[0] < 0 ? null : at };
   };
 
+  // The host's line: the document's name and form, modified or saved, the
+  // input mode and learning, or the host's last message.
+  api.hostLine = () => UTF8ToString(Module._browser_host_line());
+
   // The document being edited as UTF-8 with LF line ends: {text} or, when
   // a code has no Unicode form, {error}.
   api.documentText = function () {

@@ -1,12 +1,16 @@
 // What the page reads as text: the LCD, decoded cell by cell with the
 // font in use (for its live region, which a screen reader reads out), the
 // document being edited as UTF-8 (for Copy text), by the conversion
-// that writes UTF-8 documents, and what its field and live regions say
-// (the cursor's line, the composition, the candidate and its place).
+// that writes UTF-8 documents, what its field and live regions say
+// (the cursor's line, the composition, the candidate and its place), and
+// the host's line beside the page's state.
+#include "control/document_names.h"
 #include "kana/kana_input.h"
 #include "platform/browser/browser_platform.h"
 #include "platform/shared/cp932_codes.h"
 #include "platform/shared/document_encoding.h"
+#include "platform/shared/document_file.h"
+#include "platform/shared/host_line.h"
 #include "platform/shared/editor_font_glyphs.h"
 #include "platform/shared/shared_platform.h"
 #include "platform/shared/status_row_focus.h"
@@ -109,6 +113,27 @@ EMSCRIPTEN_KEEPALIVE const char* browser_document_utf8() {
         text_out = "+" + utf8;
     else
         text_out = "!" + describe_failure(failure);
+    return text_out.c_str();
+}
+
+// The host's line for the editor's state now (UTF-8): the name, form,
+// modified or saved, input mode, learning, or the host's last message.
+EMSCRIPTEN_KEEPALIVE const char* browser_host_line() {
+    HostLineFacts f;
+    const char* name = DocumentNames.base_name;
+    DocumentForm utf8_form = new_document_form(EncodingChoice::utf8);
+    utf8_form.lf_line_ends = false;
+    ConversionFailure failure;
+    if (!editor_to_file_form(reinterpret_cast<const uint8_t*>(name), std::strlen(name), utf8_form, &f.name, &failure))
+        f.name = name;
+    f.form = document_form();
+    f.modified = EditorFlags.modified != 0;
+    f.saved = host_last_save(&f.saved_hour, &f.saved_minute);
+    f.kana = EditorFlags.kana_mode != 0;
+    f.learning = EditorFlags.learning != 0;
+    f.message = host_current_message();
+    host_message_shown();
+    text_out = format_host_line(f);
     return text_out.c_str();
 }
 

@@ -1,9 +1,12 @@
 // The host's entry point: answers --help and --version, takes the encoding
 // asked for, gives a new user their own dictionary, moves to the document's
-// folder, tells how the document opens, starts the front end, makes sure it
+// folder, tells how the document opens, shows the host the editor's flags,
+// starts the front end, makes sure it
 // is stopped however the run ends, and hands the command line to the editor.
 #include "control/document_names.h"
 #include "control/startup.h"
+#include "kana/kana_input.h"
+#include "text/text_buffer.h"
 #include "platform/linux/frontend.h"
 #include "platform/linux/host_start.h"
 
@@ -18,6 +21,8 @@ int main(int argc, char** argv) {
     if (status != 0) return status;
     tell_document_form(argc, argv);
     name_document(DocumentNames.base_name);
+    see_editor_state({&EditorFlags.kana_mode, &EditorFlags.modified, &EditorFlags.learning, &KanaInputLine.open,
+                      &TextBuffer.text, &TextBuffer.text_length, &ViewState.cursor_x, &ViewState.cursor_y});
     if (!start_frontend()) return frontend_start_status();
     guard_program_end();
     return end_status(editor_main(argc, argv));

@@ -35,6 +35,13 @@ function shownName(name) {
   return long === name ? name : long + ' (' + name + ')';
 }
 
+// The host's line, beside the state, whenever the editor waits.
+function showHostLine() {
+  const line = document.getElementById('host-line');
+  const text = Module.mibr.running ? Module.mibr.hostLine() : '';
+  if (line.textContent !== text) line.textContent = text;
+}
+
 // Whether the open document has a file on drive c: (it has been saved,
 // or it was there when opened).
 function documentSaved() {
@@ -158,6 +165,7 @@ function ended(status) {
   page.title.textContent = 'Open a document again';
   document.body.dataset.ended = String(status);
   showState();
+  showHostLine();
   showDocuments();
   page.newName.value = page.doc || '';
   page.newName.focus();
@@ -179,6 +187,7 @@ var Module = {
   onRest: () => queueMicrotask(() => {
     showScreenText();
     speakAtRest();
+    showHostLine();
     keepForOffline();
   }),
   onRuntimeInitialized: async () => {
