@@ -62,7 +62,7 @@ void print_help() {
             "The dictionary that learns is your own copy in c:\\dic, made on the first\n"
             "start from %s/dic.\n",
             system.c_str());
-    std::string readme = MIBR_DOC_DIR "/README.md";
+    std::string readme = installed_doc_folder() + "/README.md";
     if (is_file(readme))
         std::printf("\nManual: man mibr.  README: %s\n", readme.c_str());
     else
