@@ -27,6 +27,7 @@ void print_help() {
     std::printf(
         "Usage: mibr DOCUMENT\n"
         "       mibr --encoding=utf-8|shift-jis DOCUMENT\n"
+        "       mibr --desktop [DOCUMENT]\n"
         "       mibr --help | --version\n"
         "\n"
         "A small Japanese text editor: Shift-JIS text with CR LF line ends, romaji\n"
@@ -38,6 +39,9 @@ void print_help() {
         "('c:\\docs\\memo.txt') names a file on the drives below.  A new document\n"
         "is created when saved.  In the editor F1 shows the keys, F2 saves, F3 quits,\n"
         "F4 turns learning on and off, F10 turns kana input on and off.\n"
+        "\n"
+        "--desktop (the desktop menu's entry) opens the window; without DOCUMENT it\n"
+        "edits MEMO.TXT in your documents folder (XDG_DOCUMENTS_DIR, else home).\n"
         "\n"
         "A document that is valid UTF-8 with any non-ASCII character opens as\n"
         "UTF-8, one with LF line ends and no CR keeps them; every other file is\n"
