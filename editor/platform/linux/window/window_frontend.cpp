@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/linux/window/sdl_library.h"
+#include "platform/linux/window/window_icon.h"
 #include "platform/linux/window/window_keys.h"
 
 namespace {
@@ -85,6 +86,7 @@ void open_window() {
         return;
     }
     sdl->SetWindowMinimumSize(window, lcd_width, lcd_height);
+    set_window_icon(window);
     sdl->StartTextInput();
     paint();
 }
