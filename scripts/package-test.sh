@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Tests the Debian package as a user meets it: builds it from a clean copy of
-# the sources (dpkg-buildpackage -us -uc -b, the checkout is left as it is,
-# the unit tests run as dh_auto_test runs them), checks it with lintian (no
-# errors or warnings), the desktop entry with desktop-file-validate and the
+# Tests the Debian package as a user meets it: builds the source and binary
+# packages from a clean copy of the sources (dpkg-buildpackage -us -uc, the
+# checkout is left as it is, the unit tests run as dh_auto_test runs them),
+# checks both with lintian --pedantic (no errors, warnings or pedantic
+# tags), the desktop entry with desktop-file-validate and the
 # metainfo with appstreamcli, installs it with dpkg -i, runs the
 # installed /usr/bin/mibr end to end as an ordinary user with a fresh home
 # (type, convert with learning on, save, open again), removes it with
@@ -62,9 +63,9 @@ else
   (cd "$repo" && tar --exclude=./.git --exclude='./build*' --exclude='./obj-*' -cf - .) | tar -xf - -C "$work/src"
 fi
 
-step "building the package (dpkg-buildpackage -us -uc -b)"
+step "building the source and binary packages (dpkg-buildpackage -us -uc)"
 jobs="$(nproc)"; [ "$jobs" -gt 6 ] && jobs=6
-if ! (cd "$work/src" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b) \
+if ! (cd "$work/src" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc) \
      >"$work/build.log" 2>&1; then
   tail -n 40 "$work/build.log" >&2
   fail "dpkg-buildpackage failed (log above)"
@@ -76,9 +77,10 @@ changes="$(ls "$work"/mibr_*_"$arch".changes)"
 grep -q -- '--label-regex unit' "$work/build.log" || fail "dh_auto_test did not run the unit tests"
 
 step "lintian"
-status=0; tags="$(lintian --fail-on error,warning "$changes" 2>&1)" || status=$?
+status=0; tags="$(lintian --pedantic --fail-on error,warning,pedantic "$changes" 2>&1)" || status=$?
 grep -v 'running with root privileges' <<<"$tags" || true
-[ "$status" = 0 ] || fail "lintian reports errors or warnings (above)"
+[ "$status" = 0 ] || fail "lintian reports errors, warnings or pedantic tags (above)"
+ls "$work"/mibr_*.dsc >/dev/null || fail "no source package was built"
 
 step "desktop entry and metainfo"
 dpkg-deb -x "$deb" "$work/root"
