@@ -275,7 +275,8 @@ class PhoneTest(CanvasChecks, unittest.TestCase):
                   done({names: mine, urls: (await c.keys()).map((r) => new URL(r.url).pathname)});
                 });""")
             self.assertEqual(len(cached['names']), 1, cached)
-            for path in ('/', '/mibr.wasm', '/mibr.js', '/data/jisyo.dic', '/data/elisa100.fnt'):
+            for path in ('/', '/mibr.wasm', '/mibr.js', '/data/jisyo.dic', '/data/elisa100.fnt', '/licences.html',
+                         '/LICENSE.txt'):
                 self.assertIn(path, cached['urls'])
             server.stop()
             b.driver.get(server.url + '?doc=MEMO.TXT')
