@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "host_files.h"
 #include "support/harness.h"
 
 namespace fs = std::filesystem;
@@ -16,16 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const type_and_save = "F10 \"hi\" F2 \"y\" F3\n";
-
-void put(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
 
 struct Desktop {
     Machine m;
@@ -59,13 +48,13 @@ TEST(DesktopStart, WithoutADocumentEditsMemoInTheDocumentsFolder) {
         if (!c.user_dirs.empty()) {
             std::string text = c.user_dirs;
             if (size_t at = text.find("@HOME@"); at != std::string::npos) text.replace(at, 6, d.home.string());
-            put(d.config / "user-dirs.dirs", text);
+            put_file(d.config / "user-dirs.dirs", text);
         }
         if (c.documents) fs::create_directories(d.home / c.documents);
         const fs::path folder = fs::weakly_canonical(d.home / c.opened);
         RunResult r = d.m.run({"--desktop"}, type_and_save, d.env());
         EXPECT_EQ(r.status, 0) << c.what << "\n" << r.describe();
-        EXPECT_EQ(slurp(folder / "MEMO.TXT"), "hi") << c.what << "\n" << r.describe();
+        EXPECT_EQ(file_text(folder / "MEMO.TXT"), "hi") << c.what << "\n" << r.describe();
         EXPECT_NE(r.err.find("mibr: No document named: editing MEMO.TXT in " + folder.string() + "\n"),
                   std::string::npos)
             << c.what << "\n" << r.err;
@@ -75,19 +64,19 @@ TEST(DesktopStart, WithoutADocumentEditsMemoInTheDocumentsFolder) {
 
 TEST(DesktopStart, AMemoThereIsOpenedWhateverItsCase) {
     Desktop d;
-    put(d.home / "memo.txt", "old");
+    put_file(d.home / "memo.txt", "old");
     RunResult r = d.m.run({"--desktop"}, type_and_save, d.env());
     EXPECT_EQ(r.status, 0) << r.describe();
-    EXPECT_EQ(slurp(d.home / "memo.txt"), "hiold") << r.describe();
+    EXPECT_EQ(file_text(d.home / "memo.txt"), "hiold") << r.describe();
     EXPECT_FALSE(fs::exists(d.home / "MEMO.TXT"));
 }
 
 TEST(DesktopStart, AFileGivenIsTheEditorsAsAlways) {
     Desktop d;
-    put(d.base / "other/NOTE.TXT", "old");
+    put_file(d.base / "other/NOTE.TXT", "old");
     RunResult r = d.m.run({"--desktop", (d.base / "other/NOTE.TXT").string()}, type_and_save, d.env());
     EXPECT_EQ(r.status, 0) << r.describe();
-    EXPECT_EQ(slurp(d.base / "other/NOTE.TXT"), "hiold") << r.describe();
+    EXPECT_EQ(file_text(d.base / "other/NOTE.TXT"), "hiold") << r.describe();
     EXPECT_EQ(r.err.find("No document named"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(d.home / "MEMO.TXT"));
 }

@@ -5,27 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "host_files.h"
 #include "support/harness.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-void put(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 TEST(RelocatedInstall, FindsItsDataBesideItsOwnExecutable) {
     Machine m;
@@ -34,10 +19,10 @@ TEST(RelocatedInstall, FindsItsDataBesideItsOwnExecutable) {
     fs::create_directories(tree / "bin");
     fs::copy_file(MIBR_BINARY, tree / "bin/mibr");
     Dictionary d = make_dictionary(default_dictionary_lines());
-    put(tree / "share/mibr/font/elisa100.fnt", test_font_bytes());
-    put(tree / "share/mibr/dic/jisyo.idx", d.idx);
-    put(tree / "share/mibr/dic/jisyo.dic", d.dic);
-    put(tree / "share/doc/mibr/README.md", "# mibr\n");
+    put_file(tree / "share/mibr/font/elisa100.fnt", test_font_bytes());
+    put_file(tree / "share/mibr/dic/jisyo.idx", d.idx);
+    put_file(tree / "share/mibr/dic/jisyo.dic", d.dic);
+    put_file(tree / "share/doc/mibr/README.md", "# mibr\n");
     // Started through a link elsewhere, as a user's ~/bin/mibr would be.
     fs::create_directories(base / "links");
     fs::create_symlink(tree / "bin/mibr", base / "links/mibr");
@@ -59,12 +44,12 @@ TEST(RelocatedInstall, FindsItsDataBesideItsOwnExecutable) {
     // A first start: the user's own dictionary is copied from the moved
     // tree, and the font is read from it.
     const fs::path keys = base / "keys";
-    put(keys, "F10 \"hi\" F2 \"y\" F3\n");
+    put_file(keys, "F10 \"hi\" F2 \"y\" F3\n");
     std::map<std::string, std::string> run = user;
     run["MIBR_FRONTEND"] = "script";
     run["MIBR_KEYS"] = keys.string();
     RunResult r = m.run_program((tree / "bin/mibr").string(), {"MEMO.TXT"}, run);
     EXPECT_EQ(r.status, 0) << r.describe();
-    EXPECT_EQ(slurp(fs::path(m.cwd()) / "MEMO.TXT"), "hi") << r.describe();
-    EXPECT_EQ(slurp(base / "data/mibr/c/dic/jisyo.dic"), d.dic) << r.describe();
+    EXPECT_EQ(file_text(fs::path(m.cwd()) / "MEMO.TXT"), "hi") << r.describe();
+    EXPECT_EQ(file_text(base / "data/mibr/c/dic/jisyo.dic"), d.dic) << r.describe();
 }
