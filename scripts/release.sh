@@ -42,6 +42,7 @@ page_tar="mibr-page-$version.tar.gz"
 tar --sort=name --mtime="@$when" --owner=0 --group=0 --numeric-owner --mode='u+rwX,go+rX,go-w' \
   -C "$work" -cf - "mibr-page-$version" | gzip -n -9 >"$work/$page_tar"
 
+mkdir -p "$out"
 cp "$work/$source_tar" "$work/$page_tar" "$out/"
 (cd "$out" && sha256sum "$source_tar" "$page_tar" >SHA256SUMS)
 echo "release: wrote $out/$page_tar and $out/$source_tar beside it (SHA256SUMS)" >&2
