@@ -25,15 +25,23 @@ KEY_BAR = ['F1', 'F2', 'F3', 'F4', 'F10', 'Esc', 'Tab', 'ShiftTab', 'BS', 'Home'
 class OwnServer:
     """A copy of the page on a server of its own, which a test can stop."""
 
-    def __init__(self):
+    def __init__(self, under=''):
+        """under: the path of the copy on the server ('' the top, 'a/')."""
         self.folder = tempfile.mkdtemp(prefix='mibr-browser-site-')
-        self.site = os.path.join(self.folder, 'site')
+        self.top = os.path.join(self.folder, 'site')
+        self.site = os.path.join(self.top, under)
         shutil.copytree(SITE_DIR, self.site)
         self.server = http.server.ThreadingHTTPServer(
-            ('127.0.0.1', 0), functools.partial(QuietHandler, directory=self.site))
+            ('127.0.0.1', 0), functools.partial(QuietHandler, directory=self.top))
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.url = 'http://127.0.0.1:%d/' % self.server.server_address[1]
+        self.origin = 'http://127.0.0.1:%d/' % self.server.server_address[1]
+        self.url = self.origin + under
         self.running = True
+
+    def deploy_also(self, under):
+        """Another copy of the page on the same server; returns its address."""
+        shutil.copytree(SITE_DIR, os.path.join(self.top, under))
+        return self.origin + under
 
     def stop(self):
         if self.running:
@@ -267,12 +275,13 @@ class PhoneTest(CanvasChecks, unittest.TestCase):
             cached = b.driver.execute_async_script("""
                 const done = arguments[arguments.length - 1];
                 caches.keys().then(async (names) => {
-                  const mine = names.filter((n) => n.startsWith('mibr-'));
+                  const mine = names.filter((n) => n.startsWith('mibr '));
                   const c = await caches.open(mine[0]);
                   done({names: mine, urls: (await c.keys()).map((r) => new URL(r.url).pathname)});
                 });""")
             self.assertEqual(len(cached['names']), 1, cached)
-            for path in ('/', '/mibr.wasm', '/mibr.js', '/data/jisyo.dic', '/data/elisa100.fnt'):
+            for path in ('/', '/mibr.wasm', '/mibr.js', '/data/jisyo.dic', '/data/elisa100.fnt', '/licences.html',
+                         '/LICENSE.txt'):
                 self.assertIn(path, cached['urls'])
             server.stop()
             b.driver.get(server.url + '?doc=MEMO.TXT')
@@ -311,7 +320,7 @@ class PhoneTest(CanvasChecks, unittest.TestCase):
             with open(sw) as f:
                 text = f.read()
             with open(sw, 'w') as f:
-                f.write(text.replace("const cacheName = 'mibr-", "const cacheName = 'mibr-rebuilt"))
+                f.write(text.replace("const cacheName = cachePrefix + '", "const cacheName = cachePrefix + 'rebuilt"))
             b.driver.get(server.url + '?doc=MEMO.TXT')
             b.wait_for_rest()
             now = names
@@ -319,13 +328,50 @@ class PhoneTest(CanvasChecks, unittest.TestCase):
             while time.time() < end:
                 now = b.driver.execute_async_script(
                     "const done = arguments[arguments.length - 1]; caches.keys().then(done);")
-                if len(now) == 1 and now[0].startswith('mibr-rebuilt'):
+                if len(now) == 1 and now[0].startswith('mibr %s rebuilt' % server.url):
                     break
                 time.sleep(0.2)
             self.assertEqual(len(now), 1, now)
-            self.assertTrue(now[0].startswith('mibr-rebuilt'), now)
+            self.assertTrue(now[0].startswith('mibr %s rebuilt' % server.url), now)
             self.assertNotIn(now[0], names)
             self.assertEqual(b.file_digest('/mibr/c/dic/jisyo.dic'), learned)
+        finally:
+            server.close()
+
+    def test_two_deployments_on_one_site_keep_each_their_own_offline_copy(self):
+        # The second copy lies inside the first's folder, where the first's
+        # worker also answers until the second's own takes over.
+        server = OwnServer('one/')
+        try:
+            b = self.browser
+            two = server.deploy_also('one/two/')
+            names = []
+            for url in (server.url, two):
+                b.driver.get(url + '?doc=MEMO.TXT')
+                b.wait_for("document.body.dataset.ready === 'yes'", 'the page at ' + url + ' to load')
+                b.wait_for_rest()
+                end = time.time() + 30
+                while time.time() < end:
+                    names = b.driver.execute_async_script(
+                        "const done = arguments[arguments.length - 1]; caches.keys().then(done);")
+                    if any(n.startswith('mibr %s ' % url) for n in names):
+                        break
+                    time.sleep(0.2)
+            own = lambda url: [n for n in names if n.startswith('mibr %s ' % url)]
+            self.assertEqual(len(own(server.url)), 1, names)
+            self.assertEqual(len(own(two)), 1, names)
+            # Once the second worker is activated its cleaning is done (the
+            # activate event's work comes first): the first's cache is left.
+            end = time.time() + 30
+            while time.time() < end and not b.driver.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    navigator.serviceWorker.getRegistration(arguments[0]).then(
+                      (r) => done(!!(r && r.active && r.active.state === 'activated')));""", two):
+                time.sleep(0.2)
+            names = b.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1]; caches.keys().then(done);")
+            self.assertEqual(len(own(server.url)), 1, names)
+            self.assertEqual(len(own(two)), 1, names)
         finally:
             server.close()
 

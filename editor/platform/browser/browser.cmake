@@ -49,6 +49,21 @@ foreach(asset ${page_assets})
   configure_file(${browser_dir}/page/${asset} ${site}/${asset} COPYONLY)
 endforeach()
 
+# The Licences page: one section per notice in page/notices, in the order of
+# their names (a new notice is one more file there), with the GPL's text.
+file(GLOB page_notices CONFIGURE_DEPENDS ${browser_dir}/page/notices/*.html)
+list(SORT page_notices)
+set(MIBR_VERSION ${PROJECT_VERSION})
+set(MIBR_PAGE_NOTICES "")
+foreach(notice ${page_notices})
+  file(READ ${notice} text)
+  string(CONFIGURE "${text}" text @ONLY)
+  string(APPEND MIBR_PAGE_NOTICES "${text}")
+endforeach()
+configure_file(${browser_dir}/page/licences.html.in ${site}/licences.html @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${site}/LICENSE.txt COPYONLY)
+list(APPEND page_assets licences.html LICENSE.txt)
+
 if(MIBR_NATIVE_TOOLS)
   set(data ${site}/data)
   add_custom_command(OUTPUT ${data}/elisa100.fnt

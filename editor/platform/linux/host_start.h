@@ -1,6 +1,8 @@
 // What the Linux program does before the editor starts.
 #pragma once
 
+#include <string>
+
 // Answers --help and --version; returns the exit status when it did, -1
 // when the command line is the editor's.
 int answer_information_option(int argc, char** argv);
@@ -31,3 +33,10 @@ void tell_document_form(int argc, char** argv);
 // to look, and after "File Too Large !" one tells the document's size.
 // Returns 0 to go on, or the exit status after a message.
 int open_document_path(int argc, char** argv);
+
+// --desktop, first on the command line of the desktop entry: takes it out,
+// asks for the window front end and, with no document after it, names
+// MEMO.TXT in the user's documents folder (XDG_DOCUMENTS_DIR, else home).
+void take_desktop_option(int* argc, char** argv);
+// What --desktop chose without being told ("" otherwise), for the host line.
+const char* desktop_notice();

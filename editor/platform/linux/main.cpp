@@ -1,8 +1,8 @@
-// The host's entry point: answers --help and --version, takes the encoding
-// asked for, gives a new user their own dictionary, moves to the document's
-// folder, tells how the document opens, shows the host the editor's flags,
-// starts the front end, makes sure it
-// is stopped however the run ends, and hands the command line to the editor.
+// The host's entry point: answers --help and --version, takes --desktop (the
+// desktop entry's) and the encoding asked for, gives a new user their own
+// dictionary, moves to the document's folder, tells how the document opens,
+// shows the host the editor's flags, starts the front end, makes sure it is
+// stopped however the run ends, and hands the command line to the editor.
 #include "control/document_names.h"
 #include "control/startup.h"
 #include "kana/kana_input.h"
@@ -13,6 +13,7 @@
 int main(int argc, char** argv) {
     int status = answer_information_option(argc, argv);
     if (status >= 0) return status;
+    take_desktop_option(&argc, argv);
     status = take_encoding_option(&argc, argv);
     if (status >= 0) return status;
     status = prepare_installed_data();

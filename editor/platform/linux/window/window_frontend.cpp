@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/linux/window/sdl_library.h"
+#include "platform/linux/window/window_icon.h"
 #include "platform/linux/window/window_keys.h"
 #include "platform/shared/host_line.h"
 
@@ -137,6 +138,7 @@ void open_window() {
         return;
     }
     sdl->SetWindowMinimumSize(window, lcd_width, lcd_height);
+    set_window_icon(window);
     sdl->StartTextInput();
     paint();
 }
