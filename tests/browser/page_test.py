@@ -348,11 +348,11 @@ class PageTest(CanvasChecks, unittest.TestCase):
         b.wait_for("document.readyState === 'complete' && location.pathname.endsWith('licences.html')",
                    'the Licences page')
         sections = b.js("return Array.from(document.querySelectorAll('main section')).map(s => s.id);")
-        for notice in ('mibr', 'dictionary', 'font', 'mecab-ipadic'):
+        for notice in ('mibr', 'dictionary', 'font', 'mecab-ipadic', 'kanji-readings'):
             self.assertIn(notice, sections)
         text = b.js('return document.body.textContent;')
         for holder in ('The mibr developers', 'Masahiko Sato', 'SKK Development Team', 'Num Kadoma',
-                       'Nara Institute of Science and Technology'):
+                       'Nara Institute of Science and Technology', 'James William Breen'):
             self.assertIn(holder, text)
         links = b.js("return Array.from(document.querySelectorAll('a')).map(a => a.getAttribute('href'));")
         self.assertIn('LICENSE.txt', links)
