@@ -24,6 +24,8 @@ size_t missing_in_a_row = 0;
 // The next key, waiting for the front end when none is typed ahead.
 // 0 when a unit test queued too few keys.
 uint16_t next_key(const char* reader) {
+    // A frame the LCD completed is shown before the editor waits.
+    lcd_settle();
     while (queue.empty()) {
         const FrontEnd* fe = running_frontend();
         if (!fe) {
@@ -62,7 +64,10 @@ uint16_t bios_read_key() {
     return key;
 }
 
-uint16_t bios_peek_key() { return queue.empty() ? 0 : queue.front(); }
+uint16_t bios_peek_key() {
+    lcd_settle();
+    return queue.empty() ? 0 : queue.front();
+}
 
 uint8_t dos_read_char() {
     uint8_t c = static_cast<uint8_t>(next_key("dos_read_char") & 0xFF);
@@ -71,6 +76,7 @@ uint8_t dos_read_char() {
 }
 
 void dos_flush_keyboard() {
+    lcd_settle();
     if (const FrontEnd* fe = running_frontend()) fe->poll_keys(false);
     size_t dropped = queue.size();
     queue.clear();

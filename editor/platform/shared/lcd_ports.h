@@ -3,6 +3,12 @@
 // place of its declarations when the build defines MIBR_INLINE_LCD_PORTS
 // (every host does); a palmtop build keeps them out of line, as port
 // instructions.
+//
+// Nothing in a run of data writes calls out: a complete frame is only
+// noted, and its work (the trace, the front end's picture) is done at the
+// next write that selects another register, or as soon as anyone looks at
+// the controller (lcd_settle: every read of its memory, every key read,
+// every mode set).  Recorded writes go to a table of their own.
 #pragma once
 
 #include <cstdint>
@@ -12,40 +18,63 @@ struct LcdPortsRecord {
     // first 1920 bytes; a byte written beyond them lands in the rest and is
     // never shown, so that a data write needs no bounds test.
     uint8_t memory[2048];
-    uint16_t address;        // 11 bits
+    uint32_t address;        // 11 bits
     uint8_t selected;        // register that data writes go to
     uint8_t interrupts_off;
-    uint8_t recording;       // every write is recorded: all go the long way
+    uint8_t recording;       // tests: every write is recorded
+    uint8_t frame_pending;   // the last byte was written; its work is not done yet
+    uint32_t recorded;       // writes recorded, also those the table had no room for
+    // port << 16 | value << 8 | interrupts_off, one per recorded write
+    static constexpr uint32_t record_room = 1u << 17;
+    uint32_t record[record_room];
 };
 extern LcdPortsRecord LcdPorts;
 
 constexpr uint16_t lcd_select_port = 0x8011;
 constexpr uint16_t lcd_value_port = 0x8010;
+constexpr uint8_t lcd_low_register = 0x0A;
+constexpr uint8_t lcd_high_register = 0x0B;
 constexpr uint8_t lcd_data_register = 0x0C;
-constexpr uint16_t lcd_last_address = 1919;
+constexpr uint32_t lcd_last_address = 1919;
 
-// Every write the inline path does not take: the address registers, a
-// recorded run, another port.
-void lcd_port_write_slow(uint16_t port, uint8_t value);
-// The byte at the last address was written: the frame is complete.
-void lcd_frame_taken();
+// Does the work of a frame the controller completed, if one waits.
+void lcd_settle_frame();
+inline void lcd_settle() {
+    if (LcdPorts.frame_pending) lcd_settle_frame();
+}
 
 inline void interrupts_disable() { LcdPorts.interrupts_off = 1; }
 inline void interrupts_enable() { LcdPorts.interrupts_off = 0; }
 
 inline void port_write(uint16_t port, uint8_t value) {
-    if (LcdPorts.recording == 0) {
-        if (port == lcd_select_port) {
-            LcdPorts.selected = value;
-            return;
-        }
-        if (port == lcd_value_port && LcdPorts.selected == lcd_data_register) {
-            const uint16_t at = LcdPorts.address;
-            LcdPorts.memory[at] = value;
-            LcdPorts.address = static_cast<uint16_t>((at + 1) & 0x7FF);
-            if (at == lcd_last_address) lcd_frame_taken();
-            return;
-        }
+    LcdPortsRecord& lcd = LcdPorts;
+    if (lcd.recording) {
+        if (lcd.recorded < LcdPortsRecord::record_room)
+            lcd.record[lcd.recorded] = static_cast<uint32_t>(port) << 16 | static_cast<uint32_t>(value) << 8 |
+                                       lcd.interrupts_off;
+        ++lcd.recorded;
     }
-    lcd_port_write_slow(port, value);
+    if (port == lcd_select_port) {
+        if (value != lcd_data_register) lcd_settle();
+        lcd.selected = value;
+        return;
+    }
+    if (port != lcd_value_port) return;
+    switch (lcd.selected) {
+    case lcd_low_register:
+        lcd.address = (lcd.address & 0x700) | value;
+        break;
+    case lcd_high_register:
+        lcd.address = (lcd.address & 0xFF) | static_cast<uint32_t>(value & 7) << 8;
+        break;
+    case lcd_data_register: {
+        const uint32_t at = lcd.address;
+        lcd.memory[at] = value;
+        lcd.address = (at + 1) & 0x7FF;
+        if (at == lcd_last_address) lcd.frame_pending = 1;
+        break;
+    }
+    default:
+        break;
+    }
 }
