@@ -23,7 +23,14 @@ bool shows_unassigned_mark(uint16_t jis) {
     int f = jis >> 8;
     int s = jis & 0xFF;
     if (f < 0x21 || s < 0x21 || s > 0x7E) return false;
-    for (const Stretch& a : assigned)
-        if (jis >= a.first && jis <= a.last) return false;
-    return true;
+    // The stretches are in order and apart: only the last one that begins
+    // at or before the code can hold it.
+    int lo = 0;
+    int hi = static_cast<int>(sizeof assigned / sizeof assigned[0]);
+    while (hi - lo > 1) {
+        int mid = (lo + hi) / 2;
+        if (assigned[mid].first <= jis) lo = mid;
+        else hi = mid;
+    }
+    return !(jis >= assigned[lo].first && jis <= assigned[lo].last);
 }

@@ -43,11 +43,23 @@ void draw_glyph(uint16_t jis, int16_t x, int16_t y) {
     uint8_t keep_left = static_cast<uint8_t>(0xFF00 >> sh);    // 00h, 80h, C0h ... FEh
     uint8_t keep_right = static_cast<uint8_t>(0xFF >> sh);     // FFh, 7Fh, 3Fh ... 01h
     // Rows and the right-hand byte that fall off the screen are not drawn.
-    for (int k = 0; k < 8 && y + k < screen_height; ++k) {
-        uint8_t* p = FrameBuffer + (y + k) * frame_stride + b;
-        uint8_t g = GlyphBuffer[k];
+    const int rows = screen_height - y < 8 ? screen_height - y : 8;
+    // The glyph is read once: the frame buffer's bytes may alias it.
+    uint8_t glyph[8];
+    memcpy(glyph, GlyphBuffer, 8);
+    uint8_t* p = FrameBuffer + y * frame_stride + b;
+    if (sh == 0) {
+        for (int k = 0; k < rows; ++k, p += frame_stride) p[0] = glyph[k];
+        return;
+    }
+    if (b + 1 >= frame_stride) {
+        for (int k = 0; k < rows; ++k, p += frame_stride)
+            p[0] = static_cast<uint8_t>((p[0] & keep_left) | (glyph[k] >> sh));
+        return;
+    }
+    for (int k = 0; k < rows; ++k, p += frame_stride) {
+        const uint8_t g = glyph[k];
         p[0] = static_cast<uint8_t>((p[0] & keep_left) | (g >> sh));
-        if (sh != 0 && b + 1 < frame_stride)
-            p[1] = static_cast<uint8_t>((p[1] & keep_right) | (g << (8 - sh)));
+        p[1] = static_cast<uint8_t>((p[1] & keep_right) | (g << (8 - sh)));
     }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/linux/frontend.h"
+#include "platform/linux/test_hooks.h"
 
 namespace {
 
@@ -125,6 +126,19 @@ TEST_F(LcdController, WritesPlainPbm) {
     EXPECT_EQ(pbm.substr(0, head.size()), head);
     EXPECT_EQ(pbm.size(), 10u + 64 * 241);
     EXPECT_FALSE(write_lcd_pbm((work() + "/no/such/folder.pbm").c_str()));
+}
+
+// The frame's work waits for the next look at the controller: a key read
+// that follows the last byte finds the frame traced before it.
+TEST_F(LcdController, AFrameIsTracedBeforeTheKeyReadThatFollowsIt) {
+    std::string trace = work() + "/trace";
+    setenv("MIBR_TRACE", trace.c_str(), 1);
+    set_address(1919);
+    select_and_write(0x0C, 0x5A);
+    test_queue_keys({0x1E61});
+    bios_read_key();
+    unsetenv("MIBR_TRACE");
+    EXPECT_EQ(get(trace), "frame\nkey 1E 61\n");
 }
 
 }  // namespace
