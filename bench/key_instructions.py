@@ -68,7 +68,7 @@ def paragraphs(size, japanese):
 
 # The large documents leave room under the 16,000-byte limit for what the
 # measured keys insert.
-BIG = 15600
+BIG = 15400
 
 DOCUMENTS = [
     ("short lines", "1 KB", lambda: short_lines(1000, False)),
@@ -101,6 +101,10 @@ KINDS = [
 
 
 def instructions(binary, args, env, cwd):
+    # Valgrind counts every round of a string instruction: glibc's memmove
+    # would be counted a byte at a time where it uses rep movsb, and is kept
+    # to its vector loops instead, as a processor runs it.
+    env = dict(env, GLIBC_TUNABLES="glibc.cpu.x86_rep_movsb_threshold=100000000")
     r = subprocess.run(
         ["valgrind", "--tool=cachegrind", "--cache-sim=no", "--cachegrind-out-file=/dev/null",
          binary] + args,

@@ -20,10 +20,17 @@ bool shown_image_kept = false;
 
 }  // namespace
 
-void lcd_settle_frame() {
-    LcdPorts.frame_pending = 0;
-    trace_event("frame");
-    host_lcd_frame_complete();
+void lcd_settle_run() {
+    LcdPortsRecord& lcd = LcdPorts;
+    // A run of 2048 writes or more comes back to where it began and is not
+    // seen; the editor's runs are 30 bytes long.
+    const uint32_t written = (lcd.address - lcd.run_start) & 0x7FF;
+    const uint32_t to_last = (lcd_last_address - lcd.run_start) & 0x7FF;
+    lcd.run_start = lcd.address;
+    if (to_last < written) {
+        trace_event("frame");
+        host_lcd_frame_complete();
+    }
 }
 
 const uint8_t* lcd_memory() {
@@ -48,7 +55,7 @@ void lcd_reset() {
     lcd.address = 0;
     lcd.selected = 0;
     lcd.interrupts_off = 0;
-    lcd.frame_pending = 0;
+    lcd.run_start = 0;
     shown_image_kept = false;
 }
 

@@ -4,11 +4,13 @@
 // (every host does); a palmtop build keeps them out of line, as port
 // instructions.
 //
-// Nothing in a run of data writes calls out: a complete frame is only
-// noted, and its work (the trace, the front end's picture) is done at the
-// next write that selects another register, or as soon as anyone looks at
-// the controller (lcd_settle: every read of its memory, every key read,
-// every mode set).  Recorded writes go to a table of their own.
+// A run of data writes does nothing but store its bytes: whether it
+// completed a frame (wrote the last address) is found from where it began
+// and where it ended, and the frame's work (the trace, the front end's
+// picture) is done at the next write that selects another register, or as
+// soon as anyone looks at the controller (lcd_settle: every read of its
+// memory, every key read, every mode set).  Recorded writes go to a table
+// of their own.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +21,13 @@ struct LcdPortsRecord {
     // never shown, so that a data write needs no bounds test.
     uint8_t memory[2048];
     uint32_t address;        // 11 bits
+    // Where the data written since the frame work was last looked at
+    // began: they are the bytes from here up to address, so a frame was
+    // completed when they cover the last address.
+    uint32_t run_start;
     uint8_t selected;        // register that data writes go to
     uint8_t interrupts_off;
     uint8_t recording;       // tests: every write is recorded
-    uint8_t frame_pending;   // the last byte was written; its work is not done yet
     uint32_t recorded;       // writes recorded, also those the table had no room for
     // port << 16 | value << 8 | interrupts_off, one per recorded write
     static constexpr uint32_t record_room = 1u << 17;
@@ -37,10 +42,11 @@ constexpr uint8_t lcd_high_register = 0x0B;
 constexpr uint8_t lcd_data_register = 0x0C;
 constexpr uint32_t lcd_last_address = 1919;
 
-// Does the work of a frame the controller completed, if one waits.
-void lcd_settle_frame();
+// Does the work of the frame the data written since the last look
+// completed, if they did.
+void lcd_settle_run();
 inline void lcd_settle() {
-    if (LcdPorts.frame_pending) lcd_settle_frame();
+    if (LcdPorts.address != LcdPorts.run_start) lcd_settle_run();
 }
 
 inline void interrupts_disable() { LcdPorts.interrupts_off = 1; }
@@ -62,16 +68,19 @@ inline void port_write(uint16_t port, uint8_t value) {
     if (port != lcd_value_port) return;
     switch (lcd.selected) {
     case lcd_low_register:
+        lcd_settle();
         lcd.address = (lcd.address & 0x700) | value;
+        lcd.run_start = lcd.address;
         break;
     case lcd_high_register:
+        lcd_settle();
         lcd.address = (lcd.address & 0xFF) | static_cast<uint32_t>(value & 7) << 8;
+        lcd.run_start = lcd.address;
         break;
     case lcd_data_register: {
         const uint32_t at = lcd.address;
         lcd.memory[at] = value;
         lcd.address = (at + 1) & 0x7FF;
-        if (at == lcd_last_address) lcd.frame_pending = 1;
         break;
     }
     default:
