@@ -70,6 +70,11 @@ void lcd_forget_shown_image() { shown_image_kept = false; }
 const uint8_t* lcd_final_image() { return shown_image_kept ? shown_image : lcd_memory(); }
 
 void test_record_ports(bool on) {
+    // Room for the longest run a test or benchmark records: some thousand
+    // refreshes.
+    static std::vector<uint32_t> table(1u << 22);
+    LcdPorts.record = table.data();
+    LcdPorts.record_room = static_cast<uint32_t>(table.size());
     LcdPorts.recording = on ? 1 : 0;
     if (on) LcdPorts.recorded = 0;
 }
@@ -77,7 +82,7 @@ void test_record_ports(bool on) {
 const std::vector<PortWrite>& test_port_writes() {
     static std::vector<PortWrite> writes;
     const LcdPortsRecord& lcd = LcdPorts;
-    if (lcd.recorded > LcdPortsRecord::record_room) {
+    if (lcd.recorded > lcd.record_room) {
         std::fprintf(stderr, "more port writes than the record holds: %u\n", lcd.recorded);
         std::abort();
     }

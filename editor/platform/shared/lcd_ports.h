@@ -29,9 +29,10 @@ struct LcdPortsRecord {
     uint8_t interrupts_off;
     uint8_t recording;       // tests: every write is recorded
     uint32_t recorded;       // writes recorded, also those the table had no room for
-    // port << 16 | value << 8 | interrupts_off, one per recorded write
-    static constexpr uint32_t record_room = 1u << 17;
-    uint32_t record[record_room];
+    // port << 16 | value << 8 | interrupts_off, one per recorded write;
+    // the table is made when a test first records
+    uint32_t* record;
+    uint32_t record_room;
 };
 extern LcdPortsRecord LcdPorts;
 
@@ -55,7 +56,7 @@ inline void interrupts_enable() { LcdPorts.interrupts_off = 0; }
 inline void port_write(uint16_t port, uint8_t value) {
     LcdPortsRecord& lcd = LcdPorts;
     if (lcd.recording) {
-        if (lcd.recorded < LcdPortsRecord::record_room)
+        if (lcd.recorded < lcd.record_room)
             lcd.record[lcd.recorded] = static_cast<uint32_t>(port) << 16 | static_cast<uint32_t>(value) << 8 |
                                        lcd.interrupts_off;
         ++lcd.recorded;
