@@ -141,4 +141,33 @@ TEST_F(LcdController, AFrameIsTracedBeforeTheKeyReadThatFollowsIt) {
     EXPECT_EQ(get(trace), "frame\nkey 1E 61\n");
 }
 
+// A frame is the writing of the last address, however the run of data
+// writes around it began and ended.
+TEST_F(LcdController, AFrameIsMadeByTheRunsThatWriteTheLastAddress) {
+    struct Case {
+        uint16_t start;
+        int bytes;
+        const char* trace;
+    } cases[] = {
+        {1900, 19, ""},           // ends on 1918
+        {1900, 20, "frame\n"},    // ends on 1919
+        {1900, 40, "frame\n"},    // runs on past the screen
+        {1919, 1, "frame\n"},
+        {2040, 20, ""},           // wraps round to address 11
+        {0, 1920, "frame\n"},     // a whole screen
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        // A trace file of its own: the trace keeps the last one open.
+        std::string trace = work() + "/runs" + std::to_string(n++);
+        setenv("MIBR_TRACE", trace.c_str(), 1);
+        set_address(c.start);
+        for (int i = 0; i < c.bytes; ++i) select_and_write(0x0C, 0x11);
+        lcd_memory();
+        unsetenv("MIBR_TRACE");
+        EXPECT_EQ(std::filesystem::exists(trace) ? get(trace) : std::string(), c.trace);
+    }
+}
+
 }  // namespace
