@@ -57,9 +57,17 @@ void draw_glyph(uint16_t jis, int16_t x, int16_t y) {
             p[0] = static_cast<uint8_t>((p[0] & keep_left) | (glyph[k] >> sh));
         return;
     }
-    for (int k = 0; k < rows; ++k, p += frame_stride) {
+    auto place_row = [&](int k) {
+        uint8_t* q = p + k * frame_stride;
         const uint8_t g = glyph[k];
-        p[0] = static_cast<uint8_t>((p[0] & keep_left) | (g >> sh));
-        p[1] = static_cast<uint8_t>((p[1] & keep_right) | (g << (8 - sh)));
+        q[0] = static_cast<uint8_t>((q[0] & keep_left) | (g >> sh));
+        q[1] = static_cast<uint8_t>((q[1] & keep_right) | (g << (8 - sh)));
+    };
+    if (rows == 8) {
+        // Every text row: the eight rows written out.
+        place_row(0), place_row(1), place_row(2), place_row(3);
+        place_row(4), place_row(5), place_row(6), place_row(7);
+        return;
     }
+    for (int k = 0; k < rows; ++k) place_row(k);
 }
