@@ -12,6 +12,7 @@
 #include <vector>
 
 LcdPortsRecord LcdPorts = {};
+uint32_t LcdPortRecord[lcd_record_room];
 
 namespace {
 
@@ -70,11 +71,6 @@ void lcd_forget_shown_image() { shown_image_kept = false; }
 const uint8_t* lcd_final_image() { return shown_image_kept ? shown_image : lcd_memory(); }
 
 void test_record_ports(bool on) {
-    // Room for the longest run a test or benchmark records: some thousand
-    // refreshes.
-    static std::vector<uint32_t> table(1u << 22);
-    LcdPorts.record = table.data();
-    LcdPorts.record_room = static_cast<uint32_t>(table.size());
     LcdPorts.recording = on ? 1 : 0;
     if (on) LcdPorts.recorded = 0;
 }
@@ -82,13 +78,13 @@ void test_record_ports(bool on) {
 const std::vector<PortWrite>& test_port_writes() {
     static std::vector<PortWrite> writes;
     const LcdPortsRecord& lcd = LcdPorts;
-    if (lcd.recorded > lcd.record_room) {
+    if (lcd.recorded > lcd_record_room) {
         std::fprintf(stderr, "more port writes than the record holds: %u\n", lcd.recorded);
         std::abort();
     }
     writes.clear();
     for (uint32_t i = 0; i < lcd.recorded; ++i) {
-        const uint32_t w = lcd.record[i];
+        const uint32_t w = LcdPortRecord[i];
         writes.push_back({static_cast<uint16_t>(w >> 16), static_cast<uint8_t>(w >> 8), (w & 1) != 0});
     }
     return writes;

@@ -29,12 +29,14 @@ struct LcdPortsRecord {
     uint8_t interrupts_off;
     uint8_t recording;       // tests: every write is recorded
     uint32_t recorded;       // writes recorded, also those the table had no room for
-    // port << 16 | value << 8 | interrupts_off, one per recorded write;
-    // the table is made when a test first records
-    uint32_t* record;
-    uint32_t record_room;
 };
 extern LcdPortsRecord LcdPorts;
+
+// Recorded writes, port << 16 | value << 8 | interrupts_off: room for 64
+// refreshes.  An array of its own, which the compiler knows the
+// controller's fields are not part of.
+constexpr uint32_t lcd_record_room = 1u << 18;
+extern uint32_t LcdPortRecord[lcd_record_room];
 
 constexpr uint16_t lcd_select_port = 0x8011;
 constexpr uint16_t lcd_value_port = 0x8010;
@@ -56,8 +58,8 @@ inline void interrupts_enable() { LcdPorts.interrupts_off = 0; }
 inline void port_write(uint16_t port, uint8_t value) {
     LcdPortsRecord& lcd = LcdPorts;
     if (lcd.recording) {
-        if (lcd.recorded < lcd.record_room)
-            lcd.record[lcd.recorded] = static_cast<uint32_t>(port) << 16 | static_cast<uint32_t>(value) << 8 |
+        if (lcd.recorded < lcd_record_room)
+            LcdPortRecord[lcd.recorded] = static_cast<uint32_t>(port) << 16 | static_cast<uint32_t>(value) << 8 |
                                        lcd.interrupts_off;
         ++lcd.recorded;
     }
