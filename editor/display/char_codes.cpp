@@ -1,11 +1,6 @@
 // The lead-byte test and the conversions between Shift-JIS and JIS X 0208.
 #include "display/char_codes.h"
 
-uint16_t is_sjis_lead(uint16_t byte) {
-    uint8_t b = byte & 0xFF;
-    return ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 1 : 0;
-}
-
 // Single-byte values come through here too (the row drawers pass every
 // widened byte); they give codes below 2121h, which have no glyph.
 uint16_t sjis_to_jis(uint16_t sjis) {

@@ -43,11 +43,31 @@ void draw_glyph(uint16_t jis, int16_t x, int16_t y) {
     uint8_t keep_left = static_cast<uint8_t>(0xFF00 >> sh);    // 00h, 80h, C0h ... FEh
     uint8_t keep_right = static_cast<uint8_t>(0xFF >> sh);     // FFh, 7Fh, 3Fh ... 01h
     // Rows and the right-hand byte that fall off the screen are not drawn.
-    for (int k = 0; k < 8 && y + k < screen_height; ++k) {
-        uint8_t* p = FrameBuffer + (y + k) * frame_stride + b;
-        uint8_t g = GlyphBuffer[k];
-        p[0] = static_cast<uint8_t>((p[0] & keep_left) | (g >> sh));
-        if (sh != 0 && b + 1 < frame_stride)
-            p[1] = static_cast<uint8_t>((p[1] & keep_right) | (g << (8 - sh)));
+    const int rows = screen_height - y < 8 ? screen_height - y : 8;
+    // The glyph is read once: the frame buffer's bytes may alias it.
+    uint8_t glyph[8];
+    memcpy(glyph, GlyphBuffer, 8);
+    uint8_t* p = FrameBuffer + y * frame_stride + b;
+    if (sh == 0) {
+        for (int k = 0; k < rows; ++k, p += frame_stride) p[0] = glyph[k];
+        return;
     }
+    if (b + 1 >= frame_stride) {
+        for (int k = 0; k < rows; ++k, p += frame_stride)
+            p[0] = static_cast<uint8_t>((p[0] & keep_left) | (glyph[k] >> sh));
+        return;
+    }
+    auto place_row = [&](int k) {
+        uint8_t* q = p + k * frame_stride;
+        const uint8_t g = glyph[k];
+        q[0] = static_cast<uint8_t>((q[0] & keep_left) | (g >> sh));
+        q[1] = static_cast<uint8_t>((q[1] & keep_right) | (g << (8 - sh)));
+    };
+    if (rows == 8) {
+        // Every text row: the eight rows written out.
+        place_row(0), place_row(1), place_row(2), place_row(3);
+        place_row(4), place_row(5), place_row(6), place_row(7);
+        return;
+    }
+    for (int k = 0; k < rows; ++k) place_row(k);
 }

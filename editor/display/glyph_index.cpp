@@ -3,7 +3,7 @@
 // stretches.
 #include "display/font.h"
 
-const GlyphRange GlyphRangeTable[glyph_range_count] = {
+constexpr GlyphRange GlyphRangeTable[glyph_range_count] = {
     {0x2121, 0},     // row 1, 2221h-222Eh
     {0x223A, 108},
     {0x224A, 116},
@@ -24,12 +24,34 @@ const GlyphRange GlyphRangeTable[glyph_range_count] = {
     {0x5021, 3489},  // level-2 kanji
 };
 
+namespace {
+
+// For each JIS row byte, the last range that starts at or before the row's
+// first code, where the search for a code of that row begins.
+struct RowStarts {
+    uint8_t range[128];
+};
+
+constexpr RowStarts make_row_starts() {
+    RowStarts t = {};
+    for (int f = 0; f < 128; ++f) {
+        int i = 0;
+        while (i + 1 < glyph_range_count && GlyphRangeTable[i + 1].first_code <= (f << 8)) ++i;
+        t.range[f] = static_cast<uint8_t>(i);
+    }
+    return t;
+}
+
+constexpr RowStarts row_starts = make_row_starts();
+
+}  // namespace
+
 int16_t glyph_index(uint16_t jis) {
     int f = jis >> 8;
     int s = jis & 0xFF;
     if (s < 0x21 || s > 0x7E) return -1;
     if (jis < 0x2121) return -1;
-    int i = 0;
+    int i = f < 128 ? row_starts.range[f] : glyph_range_count - 1;
     while (i + 1 < glyph_range_count && GlyphRangeTable[i + 1].first_code <= jis) ++i;
     const GlyphRange& range = GlyphRangeTable[i];
     return static_cast<int16_t>((f - (range.first_code >> 8)) * 94 +

@@ -6,14 +6,26 @@
 
 namespace {
 
-uint8_t reverse_bits(uint8_t b) {
-    uint8_t r = 0;
-    for (int i = 0; i < 8; ++i) {
-        r = static_cast<uint8_t>((r << 1) | (b & 1));
-        b = static_cast<uint8_t>(b >> 1);
+// Each byte's bits in the controller's order, looked up rather than
+// reversed bit by bit.
+struct BitOrderTable {
+    uint8_t reversed[256];
+};
+
+constexpr BitOrderTable make_bit_order() {
+    BitOrderTable t = {};
+    for (int b = 0; b < 256; ++b) {
+        int r = 0;
+        for (int i = 0; i < 8; ++i)
+            if (b & (1 << i)) r |= 0x80 >> i;
+        t.reversed[b] = static_cast<uint8_t>(r);
     }
-    return r;
+    return t;
 }
+
+constexpr BitOrderTable bit_order = make_bit_order();
+
+uint8_t reverse_bits(uint8_t b) { return bit_order.reversed[b]; }
 
 void write_register(uint8_t reg, uint8_t value) {
     interrupts_disable();

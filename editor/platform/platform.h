@@ -144,6 +144,11 @@ uint16_t dos_get_vector_segment(uint8_t vector);
 void portfolio_bios_call(uint8_t ah);
 
 // ---- LCD controller ports ----------------------------------------------------------
+// OUT to a port, CLI and STI.  A host emulates the controller inline.
+#ifdef MIBR_INLINE_LCD_PORTS
+#include "platform/shared/lcd_ports.h"
+#else
 void port_write(uint16_t port, uint8_t value);
 void interrupts_disable();
 void interrupts_enable();
+#endif

@@ -24,7 +24,10 @@ struct PassEnd {
 // d bytes were inserted (d > 0) or deleted (d < 0) at the cursor.  Lays the
 // lines from the cursor's on out again until one starts where its old start,
 // moved by d, says; draws those inside the window unless the cursor is at
-// column 0 (the caller then redraws with redraw_window).
+// column 0 (the caller then redraws with redraw_window).  The pass ends at
+// the bottom of the window: the lines below it are laid out afresh when a
+// move or the view reaches them, so what a key costs does not grow with the
+// text that follows it.
 PassEnd relayout_after_change(int32_t d) {
     LineTableRecord& t = LineTable;
     const ViewStateRecord& v = ViewState;
@@ -52,7 +55,7 @@ PassEnd relayout_after_change(int32_t d) {
             draw_text_span(q, p, static_cast<int16_t>(i - v.top_line), cursor_mode);
         }
         ++i;
-        if (i > max_line) {
+        if (i > max_line || i >= v.top_line + text_rows) {
             result = {false, i};
             break;
         }
@@ -122,15 +125,17 @@ bool needs_line_past_cap(uint16_t at, uint16_t n) {
     // fit, it can take some of the inserted text.
     int16_t i = ViewState.cursor_line > 0 ? static_cast<int16_t>(ViewState.cursor_line - 1) : 0;
     uint16_t p = t.line_start[i];
+    const uint32_t end = static_cast<uint32_t>(at) + n;
     while (i <= max_line) {
         if (p >= TextBuffer.text_length) return false;   // the text ends on a held line
+        if (p > end) return false;   // the inserted text ends on a line above, held
         if (i <= t.laid_through && t.line_start[i] + n == p) return false;   // old layout holds
         p = layout_line(p).next;
         ++i;
     }
     // p is where the text past the last held line starts.  The cursor cannot
     // stand there either: it would have to go down a line that is not held.
-    return static_cast<uint32_t>(at) + n >= p;
+    return end >= p;
 }
 }  // namespace
 

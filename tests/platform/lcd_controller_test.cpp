@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/linux/frontend.h"
+#include "platform/linux/test_hooks.h"
 
 namespace {
 
@@ -125,6 +126,48 @@ TEST_F(LcdController, WritesPlainPbm) {
     EXPECT_EQ(pbm.substr(0, head.size()), head);
     EXPECT_EQ(pbm.size(), 10u + 64 * 241);
     EXPECT_FALSE(write_lcd_pbm((work() + "/no/such/folder.pbm").c_str()));
+}
+
+// The frame's work waits for the next look at the controller: a key read
+// that follows the last byte finds the frame traced before it.
+TEST_F(LcdController, AFrameIsTracedBeforeTheKeyReadThatFollowsIt) {
+    std::string trace = work() + "/trace";
+    setenv("MIBR_TRACE", trace.c_str(), 1);
+    set_address(1919);
+    select_and_write(0x0C, 0x5A);
+    test_queue_keys({0x1E61});
+    bios_read_key();
+    unsetenv("MIBR_TRACE");
+    EXPECT_EQ(get(trace), "frame\nkey 1E 61\n");
+}
+
+// A frame is the writing of the last address, however the run of data
+// writes around it began and ended.
+TEST_F(LcdController, AFrameIsMadeByTheRunsThatWriteTheLastAddress) {
+    struct Case {
+        uint16_t start;
+        int bytes;
+        const char* trace;
+    } cases[] = {
+        {1900, 19, ""},           // ends on 1918
+        {1900, 20, "frame\n"},    // ends on 1919
+        {1900, 40, "frame\n"},    // runs on past the screen
+        {1919, 1, "frame\n"},
+        {2040, 20, ""},           // wraps round to address 11
+        {0, 1920, "frame\n"},     // a whole screen
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        // A trace file of its own: the trace keeps the last one open.
+        std::string trace = work() + "/runs" + std::to_string(n++);
+        setenv("MIBR_TRACE", trace.c_str(), 1);
+        set_address(c.start);
+        for (int i = 0; i < c.bytes; ++i) select_and_write(0x0C, 0x11);
+        lcd_memory();
+        unsetenv("MIBR_TRACE");
+        EXPECT_EQ(std::filesystem::exists(trace) ? get(trace) : std::string(), c.trace);
+    }
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ add_custom_command(OUTPUT ${jis_glyph_chars}
 list(APPEND platform_sources ${jis_glyph_chars})
 add_library(mibr_platform STATIC ${platform_sources} ${cp932_table})
 target_include_directories(mibr_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+# The LCD controller's ports are emulated inline (platform/shared/lcd_ports.h).
+target_compile_definitions(mibr_platform PUBLIC MIBR_INLINE_LCD_PORTS)
 target_link_libraries(mibr_core PUBLIC mibr_platform)
 
 add_executable(mibr ${page_entries})

@@ -58,11 +58,20 @@ void keyboard_push(uint16_t key) {
 
 bool keyboard_room(int more) { return count + more <= queue_room; }
 
-uint16_t bios_read_key() { return next_key(); }
+// A frame the LCD completed is painted before the editor waits or looks
+// ahead.
+uint16_t bios_read_key() {
+    lcd_settle();
+    return next_key();
+}
 
-uint16_t bios_peek_key() { return count == 0 ? 0 : queue[head]; }
+uint16_t bios_peek_key() {
+    lcd_settle();
+    return count == 0 ? 0 : queue[head];
+}
 
 uint8_t dos_read_char() {
+    lcd_settle();
     answer_wait = true;
     uint8_t c = static_cast<uint8_t>(next_key() & 0xFF);
     answer_wait = false;
@@ -73,7 +82,10 @@ bool keyboard_waits_for_answer() { return answer_wait; }
 
 uint32_t keyboard_keys_read() { return keys_read; }
 
-void dos_flush_keyboard() { head = count = 0; }
+void dos_flush_keyboard() {
+    lcd_settle();
+    head = count = 0;
+}
 
 // ---- called by the page ------------------------------------------------------
 extern "C" {

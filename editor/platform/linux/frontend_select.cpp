@@ -1,6 +1,7 @@
 // Choosing the front end of a run, and stopping it once however the run
 // ends (MIBR_SCREEN is written then).
 #include "platform/linux/frontend.h"
+#include "platform/platform.h"
 #include "platform/linux/linux_platform.h"
 
 #include <atomic>
@@ -78,6 +79,7 @@ const FrontEnd* running_frontend() { return active; }
 
 void stop_frontend() {
     if (!active || stopped.exchange(true)) return;
+    lcd_settle();
     active->stop();
     const char* screen = std::getenv("MIBR_SCREEN");
     if (screen && *screen && !write_pbm(lcd_final_image(), screen)) {

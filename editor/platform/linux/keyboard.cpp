@@ -73,6 +73,8 @@ uint16_t next_key(const char* reader, bool answer_wanted = false) {
     // A question while a paste is being typed is the limit message: the
     // character just typed did not go in either.
     if (answer_wanted && literal) host_paste_cut(1);
+    // A frame the LCD completed is shown before the editor waits.
+    lcd_settle();
     for (;;) {
         if (answer_wanted) drop_pasted(pasted_at_front());
         if (queue.empty() || !queue.front().pasted) end_literal();
@@ -136,7 +138,10 @@ uint16_t bios_read_key() {
     return key;
 }
 
-uint16_t bios_peek_key() { return queue.empty() ? 0 : queue.front().key; }
+uint16_t bios_peek_key() {
+    lcd_settle();
+    return queue.empty() ? 0 : queue.front().key;
+}
 
 uint8_t dos_read_char() {
     answer_wait = true;
@@ -149,6 +154,7 @@ uint8_t dos_read_char() {
 bool keyboard_waits_for_answer() { return answer_wait; }
 
 void dos_flush_keyboard() {
+    lcd_settle();
     if (const FrontEnd* fe = running_frontend()) fe->poll_keys(false);
     size_t dropped = queue.size();
     size_t pasted = 0;

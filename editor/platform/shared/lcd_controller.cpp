@@ -2,102 +2,90 @@
 // 8010h (data): registers 0Ah and 0Bh set an 11-bit display address, each
 // byte written through 0Ch is stored there and the address moves on.
 #include "platform/platform.h"
+#include "platform/shared/lcd_ports.h"
 #include "platform/shared/host.h"
 #include "platform/shared/shared_platform.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+LcdPortsRecord LcdPorts = {};
+uint32_t LcdPortRecord[lcd_record_room];
+
 namespace {
-
-constexpr uint16_t select_port = 0x8011;
-constexpr uint16_t data_port = 0x8010;
-constexpr uint8_t address_low_register = 0x0A;
-constexpr uint8_t address_high_register = 0x0B;
-constexpr uint8_t data_register = 0x0C;
-constexpr uint16_t last_address = video_memory_bytes - 1;
-
-struct Controller {
-    uint8_t memory[video_memory_bytes];
-    uint16_t address;   // 11 bits
-    uint8_t selected;   // register that data writes go to
-};
-Controller lcd = {};
 
 uint8_t shown_image[video_memory_bytes];
 bool shown_image_kept = false;
 
-bool interrupts_off = false;
-bool recording = false;
-std::vector<PortWrite>& recorded() {
-    static std::vector<PortWrite> writes;
-    return writes;
-}
-
-void write_data(uint8_t value) {
-    switch (lcd.selected) {
-    case address_low_register:
-        lcd.address = static_cast<uint16_t>((lcd.address & 0x700) | value);
-        break;
-    case address_high_register:
-        lcd.address = static_cast<uint16_t>((lcd.address & 0xFF) | (value & 7) << 8);
-        break;
-    case data_register: {
-        uint16_t at = lcd.address;
-        lcd.address = (lcd.address + 1) & 0x7FF;
-        if (at > last_address) break;  // beyond the display memory
-        lcd.memory[at] = value;
-        if (at == last_address) {
-            trace_event("frame");
-            host_lcd_frame_complete();
-        }
-        break;
-    }
-    default:
-        break;
-    }
-}
-
 }  // namespace
 
-void port_write(uint16_t port, uint8_t value) {
-    if (recording) recorded().push_back({port, value, interrupts_off});
-    if (port == select_port)
-        lcd.selected = value;
-    else if (port == data_port)
-        write_data(value);
+void lcd_settle_run() {
+    LcdPortsRecord& lcd = LcdPorts;
+    // A run of 2048 writes or more comes back to where it began and is not
+    // seen; the editor's runs are 30 bytes long.
+    const uint32_t written = (lcd.address - lcd.run_start) & 0x7FF;
+    const uint32_t to_last = (lcd_last_address - lcd.run_start) & 0x7FF;
+    lcd.run_start = lcd.address;
+    if (to_last < written) {
+        trace_event("frame");
+        host_lcd_frame_complete();
+    }
 }
 
-void interrupts_disable() { interrupts_off = true; }
-void interrupts_enable() { interrupts_off = false; }
-
-const uint8_t* lcd_memory() { return lcd.memory; }
+const uint8_t* lcd_memory() {
+    lcd_settle();
+    return LcdPorts.memory;
+}
 
 int lcd_pixel(int x, int y) {
+    lcd_settle();
     if (x < 0 || x >= 240 || y < 0 || y >= 64) return 0;
-    return (lcd.memory[y * 30 + x / 8] >> (x % 8)) & 1;
+    return (LcdPorts.memory[y * 30 + x / 8] >> (x % 8)) & 1;
 }
 
-void lcd_blank() { std::memset(lcd.memory, 0, sizeof lcd.memory); }
+void lcd_blank() {
+    lcd_settle();
+    std::memset(LcdPorts.memory, 0, sizeof LcdPorts.memory);
+}
 
 void lcd_reset() {
-    lcd = Controller{};
+    LcdPortsRecord& lcd = LcdPorts;
+    std::memset(lcd.memory, 0, sizeof lcd.memory);
+    lcd.address = 0;
+    lcd.selected = 0;
+    lcd.interrupts_off = 0;
+    lcd.run_start = 0;
     shown_image_kept = false;
-    interrupts_off = false;
 }
 
 void lcd_keep_shown_image() {
-    std::memcpy(shown_image, lcd.memory, sizeof shown_image);
+    lcd_settle();
+    std::memcpy(shown_image, LcdPorts.memory, sizeof shown_image);
     shown_image_kept = true;
 }
 
 void lcd_forget_shown_image() { shown_image_kept = false; }
 
-const uint8_t* lcd_final_image() { return shown_image_kept ? shown_image : lcd.memory; }
+const uint8_t* lcd_final_image() { return shown_image_kept ? shown_image : lcd_memory(); }
 
 void test_record_ports(bool on) {
-    recording = on;
-    if (on) recorded().clear();
+    LcdPorts.recording = on ? 1 : 0;
+    if (on) LcdPorts.recorded = 0;
 }
 
-const std::vector<PortWrite>& test_port_writes() { return recorded(); }
+const std::vector<PortWrite>& test_port_writes() {
+    static std::vector<PortWrite> writes;
+    const LcdPortsRecord& lcd = LcdPorts;
+    if (lcd.recorded > lcd_record_room) {
+        std::fprintf(stderr, "more port writes than the record holds: %u\n", lcd.recorded);
+        std::abort();
+    }
+    writes.clear();
+    for (uint32_t i = 0; i < lcd.recorded; ++i) {
+        const uint32_t w = LcdPortRecord[i];
+        writes.push_back({static_cast<uint16_t>(w >> 16), static_cast<uint8_t>(w >> 8), (w & 1) != 0});
+    }
+    return writes;
+}

@@ -205,6 +205,12 @@ std::string display_names() {
     return names;
 }
 
+// The window's surface is a small one-bit picture: SDL would present it
+// through OpenGL, which loads the GL driver and its compiler (some 90 MB
+// resident) for nothing.  SDL_FRAMEBUFFER_ACCELERATION in the environment
+// still asks for it: a hint set here gives way to the variable.
+void present_without_gl() { sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+
 // One try with the video driver SDL is given (null: SDL_VIDEODRIVER's).
 bool try_video_driver(const char* driver, std::string& why) {
     if (driver) sdl->SetHint("SDL_VIDEODRIVER", driver);
@@ -246,6 +252,7 @@ bool window_start() {
     sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sdl->SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    present_without_gl();
     std::string reason;
     begin_utf8_characters();
     if (!start_desktop_video(reason)) {
