@@ -20,6 +20,7 @@
 
 #include "platform/linux/window/sdl_library.h"
 #include "platform/linux/window/window_icon.h"
+#include "platform/linux/window/x11_errors.h"
 #include "platform/linux/window/window_keys.h"
 #include "platform/shared/host_line.h"
 
@@ -214,6 +215,7 @@ void present_without_gl() { sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0")
 // One try with the video driver SDL is given (null: SDL_VIDEODRIVER's).
 bool try_video_driver(const char* driver, std::string& why) {
     if (driver) sdl->SetHint("SDL_VIDEODRIVER", driver);
+    if (driver && std::strcmp(driver, "x11") == 0) pass_over_lost_window_events();
     if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = sdl->GetError();
         return false;
@@ -263,6 +265,7 @@ bool window_start() {
         sdl->Quit();
         sdl = nullptr;
         sdl_unload();
+        release_x11_errors();
         return false;
     }
     video_started = true;
@@ -303,6 +306,7 @@ void window_stop() {
     close_window();
     if (video_started) sdl->Quit();
     video_started = false;
+    release_x11_errors();
     end_utf8_characters();
 }
 
