@@ -18,6 +18,11 @@ int prepare_installed_data();
 // in; returns 2 after a message for an unknown encoding, -1 to go on.
 int take_encoding_option(int* argc, char** argv);
 
+// What remains of the command line once the options above are taken: a
+// word starting with "--" is an unknown option, and "-" would be standard
+// input, which is no document.  Returns 2 after a message, -1 to go on.
+int refuse_unknown_options(int argc, char** argv);
+
 // Tells on standard error, before anything is drawn, how the document
 // named opens when that is not the editor's own form (UTF-8, LF line ends).
 void tell_document_form(int argc, char** argv);

@@ -1,7 +1,8 @@
 // The host's entry point: answers --help and --version, takes the encoding
-// asked for, gives a new user their own dictionary, moves to the document's
-// folder, tells how the document opens, starts the front end, makes sure it
-// is stopped however the run ends, and hands the command line to the editor.
+// asked for, refuses unknown options, gives a new user their own
+// dictionary, moves to the document's folder, tells how the document opens,
+// starts the front end, makes sure it is stopped however the run ends, and
+// hands the command line to the editor.
 #include "control/document_names.h"
 #include "control/startup.h"
 #include "platform/linux/frontend.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     int status = answer_information_option(argc, argv);
     if (status >= 0) return status;
     status = take_encoding_option(&argc, argv);
+    if (status >= 0) return status;
+    status = refuse_unknown_options(argc, argv);
     if (status >= 0) return status;
     status = prepare_installed_data();
     if (status != 0) return status;
