@@ -1,6 +1,8 @@
 // What the Linux program does before the editor starts.
 #pragma once
 
+#include <string>
+
 // Answers --help and --version; returns the exit status when it did, -1
 // when the command line is the editor's.
 int answer_information_option(int argc, char** argv);
@@ -33,3 +35,18 @@ void tell_document_form(int argc, char** argv);
 // editor, which says so; a line on standard error then tells what names it
 // takes.  Returns 0 to go on, or the exit status after a message.
 int open_document_path(int argc, char** argv);
+
+// Where a hang-up or a termination keeps the unsaved text of the document
+// named (a host path: "MEMO.TXT.mibr-save" beside it; the next free one is
+// "...-save-2", "-3" and on).
+std::string kept_text_path(const char* document);
+// Tells on standard error, before the editor starts, of the kept texts
+// that stand beside the document named.
+void tell_kept_text(int argc, char** argv);
+// What that told, without "mibr: ", for a host line that shows it; empty
+// when there was nothing to tell.
+const std::string& kept_text_notice();
+
+// Makes ready what the hang-up save needs (the kept file's name and
+// permissions), so that a signal handler can write it without allocating.
+void prepare_hangup_save(int argc, char** argv);

@@ -1,6 +1,7 @@
 // The host's entry point: answers --help and --version, takes the encoding
 // asked for, refuses unknown options, gives a new user their own
-// dictionary, moves to the document's folder, tells how the document opens,
+// dictionary, moves to the document's folder, tells how the document opens
+// and of text a hang-up kept beside it, makes the hang-up save ready,
 // starts the front end, makes sure it is stopped however the run ends, and
 // hands the command line to the editor.
 #include "control/document_names.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     status = open_document_path(argc, argv);
     if (status != 0) return status;
     tell_document_form(argc, argv);
+    tell_kept_text(argc, argv);
+    prepare_hangup_save(argc, argv);
     name_document(DocumentNames.base_name);
     if (!start_frontend()) return frontend_start_status();
     guard_program_end();
