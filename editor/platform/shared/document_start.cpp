@@ -140,7 +140,7 @@ int dos_prepare_document(const char* path) {
     int lock = lock_file(target, st);
     if (lock < 0) {
         // A file this user may neither read nor write: the load says so.
-        if (errno == EACCES) return 0;
+        if (lock == -2) return 0;
         return refuse_open(path, "it cannot be locked", errno);
     }
     int r = settle_journals(path, target, st);

@@ -80,8 +80,9 @@ bool own_temporary(const struct stat& st, uid_t owner);
 // ---- one save at a time -----------------------------------------------------
 // Takes the advisory lock of the existing file target (flock on an open
 // descriptor of it), waiting while another save holds it, for 10 s at
-// most.  The descriptor, or -1; st gets the state of the file locked, which
-// the name still leads to.
+// most.  The descriptor, or -1 with errno (-2 when this user may not open
+// the file at all); st gets the state of the file locked, which the name
+// still leads to.
 int lock_file(const std::string& target, struct stat& st);
 // Whether no one holds the lock of the file fd (taking it if so).
 bool lock_free(int fd);

@@ -40,7 +40,7 @@ bool lock_free(int fd) {
 
 int lock_file(const std::string& target, struct stat& st) {
     int fd = open_for_lock(target);
-    if (fd < 0) return -1;
+    if (fd < 0) return errno == EACCES ? -2 : -1;
     for (int waited = 0; !lock_free(fd); waited += step_milliseconds) {
         // A file system without locks (ENOLCK, EOPNOTSUPP): the save goes
         // on unlocked, guarded by its look at the file only.
