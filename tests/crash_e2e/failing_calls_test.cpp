@@ -20,15 +20,6 @@ namespace {
 
 using namespace crash;
 
-std::string old_document() {
-    std::string s;
-    char line[16];
-    for (int i = 0; i < 20; ++i) {
-        std::snprintf(line, sizeof line, "L%04d\r\n", i);
-        s += line;
-    }
-    return s;
-}
 const std::string new_document = old_document().substr(7);
 // The save drops the first line, then F3 quits, after a failed save once
 // more through the backup.
@@ -68,19 +59,6 @@ void print_figures(const char* what, const Figures& f) {
                 f.harmless);
 }
 
-#define REQUIRE_STRACE()                                                                   \
-    do {                                                                                   \
-        if (!strace_works()) FAIL() << strace_binary << " is needed (scripts/deps/test.txt)"; \
-    } while (0)
-
-void set_up(Machine& m, bool second_link) {
-    m.write("MEMO.TXT", old_document());
-    if (second_link) {
-        std::filesystem::create_directories(m.host("c:\\docs"));
-        ASSERT_EQ(::link(m.host("MEMO.TXT").c_str(), (m.host("c:\\docs") + "/keep.txt").c_str()), 0);
-    }
-}
-
 TEST(FailingCalls, ASaveReportsEachFailureOrIsNotHurtByIt) {
     REQUIRE_STRACE();
     for (bool second_link : {false, true}) {
@@ -89,7 +67,7 @@ TEST(FailingCalls, ASaveReportsEachFailureOrIsNotHurtByIt) {
         std::vector<Call> step;
         {
             Machine m;
-            set_up(m, second_link);
+            set_up_document(m, second_link);
             RunResult ref;
             std::vector<std::string> log = reference_log(m, {"MEMO.TXT"}, save_keys, ref);
             ASSERT_EQ(ref.status, 0) << ref.describe();
@@ -103,7 +81,7 @@ TEST(FailingCalls, ASaveReportsEachFailureOrIsNotHurtByIt) {
             for (const std::string& error : errors_of(call.name)) {
                 SCOPED_TRACE(error + " at " + call.line);
                 Machine m;
-                set_up(m, second_link);
+                set_up_document(m, second_link);
                 RunResult r = run_failing_at(m, call, error, {"MEMO.TXT"}, save_keys);
                 ++f.faults;
                 EXPECT_EQ(r.status, 0) << r.describe();

@@ -2,7 +2,7 @@
 // with unsaved changes: the text is written beside the document before the
 // program ends, in the document's own form, under a name that replaces no
 // file.  It runs in a signal handler: everything it needs is made ready at
-// the start, and it calls only what such a handler may (open, write,
+// the start, and it calls only what such a handler may (open, pwrite,
 // fsync, close), converting into a buffer of its own.
 #include "platform/linux/frontend.h"
 #include "platform/linux/host_start.h"
@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "platform/shared/document_file.h"
+#include "platform/shared/replace_parts.h"
 #include "text/text_buffer.h"
 
 namespace {
@@ -34,17 +35,6 @@ void append(char* out, size_t size, const char* s) {
 }
 
 void say(const char* s) { (void)!write(STDERR_FILENO, s, std::strlen(s)); }
-
-bool write_all(int fd, const uint8_t* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
 
 void save_unsaved_text() {
     // Once: a hang-up can follow the end of the terminal's keys.
@@ -84,7 +74,7 @@ void save_unsaved_text() {
         return;
     }
     (void)!fchmod(fd, kept_mode);
-    bool ok = write_all(fd, bytes, n) && fsync(fd) == 0;
+    bool ok = write_at(fd, bytes, n, 0) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     say(ok ? "mibr: the unsaved text is kept in " : "mibr: the unsaved text could not be kept whole in ");
     say(name);
