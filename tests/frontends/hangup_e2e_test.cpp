@@ -32,8 +32,7 @@ bool editor_gone(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0; }
 
 // Runs the editor in a tmux pane, types keys (each read before the next),
 // and ends it so; the editor's standard error.
-std::string run_and_end(Machine& m, const std::string& doc, const std::vector<Step>& keys, Ending ending,
-                        const std::function<bool()>& ready = [] { return true; }) {
+std::string run_and_end(Machine& m, const std::string& doc, const std::vector<Step>& keys, Ending ending) {
     std::remove(m.host("terminal.trace").c_str());
     std::remove(m.host("editor.pid").c_str());
     Tmux t(pane_command(m, doc), 100, 30);
@@ -45,7 +44,6 @@ std::string run_and_end(Machine& m, const std::string& doc, const std::vector<St
         typed += s.keys;
         EXPECT_TRUE(eventually([&] { return keys_read(trace) >= typed; })) << s.script << "\n" << t.capture();
     }
-    EXPECT_TRUE(eventually(ready)) << t.capture();
     const pid_t pid = std::atoi(slurp(m.host("editor.pid")).c_str());
     EXPECT_GT(pid, 0);
     if (ending == Ending::kill_session)
@@ -74,10 +72,14 @@ protected:
     }
 };
 
+// The last key changes nothing: once it is read, the keys before it have
+// done their work.
+const Step settled = {"Home", {}, {"Home"}, 1};
 const std::vector<Step> typed_abc = {
     {"F10", {}, {"F10"}, 1},
     {"\"abc\"", {}, {"-l", "abc"}, 3},
     {"Enter", {}, {"Enter"}, 1},
+    settled,
 };
 
 TEST_F(HangUp, UnsavedTextIsKeptBesideTheDocumentInItsOwnForm) {
@@ -135,8 +137,9 @@ TEST_F(HangUp, NothingIsWrittenWithoutUnsavedChanges) {
         // Nothing typed; then typed and saved.
         run_and_end(m, "MEMO.TXT", {}, ending);
         const std::vector<Step> saved = {{"F10", {}, {"F10"}, 1}, {"\"x\"", {}, {"-l", "x"}, 1},
-                                         {"F2", {}, {"F2"}, 1},  {"\"y\"", {}, {"-l", "y"}, 1}};
-        run_and_end(m, "MEMO.TXT", saved, ending, [&] { return m.read("MEMO.TXT") == "xold\r\n"; });
+                                         {"F2", {}, {"F2"}, 1},  {"\"y\"", {}, {"-l", "y"}, 1},
+                                         settled};
+        run_and_end(m, "MEMO.TXT", saved, ending);
         EXPECT_EQ(m.read("MEMO.TXT"), "xold\r\n");
         EXPECT_FALSE(m.exists("MEMO.TXT.mibr-save"));
     }
