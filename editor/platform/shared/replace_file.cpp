@@ -193,7 +193,7 @@ int replace_file(const char* path, const void* data, size_t count, const char* l
         close(lock);
         return -1;
     }
-    if (!remove_leftovers(target, &st)) {
+    if (!remove_leftovers(target, &st, true)) {
         close(lock);
         return -1;
     }

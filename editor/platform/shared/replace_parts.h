@@ -64,8 +64,9 @@ enum class JournalKind {
 // target's owner, is ever more than untrusted.  foreign with errno's value
 // in error when it cannot be read, or the file cannot be compared with the
 // version saved.
+// With any_owner the owner is not asked: what a save may clear away.
 JournalKind read_journal(const std::string& journal, const std::string& target, const struct stat& file,
-                         std::string& content, int& error);
+                         std::string& content, int& error, bool any_owner = false);
 
 // The names of the temporary files of target's saves that stand beside it:
 // what is "new" (the content of a rename not made) and "old" (journals).
@@ -91,9 +92,11 @@ bool lock_free(int fd);
 // temporary file of a rename whose save is over, and journals of target
 // (whose state is file) that are torn, or whole but outlived (the file was
 // saved since, or its save never began to write it).  The caller holds
-// target's lock, or target does not exist (file null).  False, with errno,
-// when the folder could not be read or flushed.
-bool remove_leftovers(const std::string& target, const struct stat* file);
+// target's lock, or target does not exist (file null).  A save
+// (saving) also clears away the journals of the file that other users
+// left; the start leaves them alone.  False, with errno, when the folder
+// could not be read or flushed.
+bool remove_leftovers(const std::string& target, const struct stat* file, bool saving = false);
 
 // ---- what the program saw of its files ------------------------------------
 // The device, inode, size and modification time of the file that the DOS

@@ -87,7 +87,7 @@ std::string checksum_lines(const char* what, size_t length, uint32_t crc) {
 // regular file, not a link, of the running user's or the file's owner's.
 // -1 with error 0 when it is not; -1 with error set when it cannot be
 // looked at.
-int open_trusted(const std::string& journal, uid_t owner, int& error) {
+int open_trusted(const std::string& journal, uid_t owner, bool any_owner, int& error) {
     error = 0;
     int fd = open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     struct stat st;
@@ -95,7 +95,7 @@ int open_trusted(const std::string& journal, uid_t owner, int& error) {
         int why = errno;
         // A link (ELOOP), or a file whose owner keeps this user out.
         if (why == ELOOP || why == ENOENT) return -1;
-        if (lstat(journal.c_str(), &st) == 0 && !own_temporary(st, owner)) return -1;
+        if (lstat(journal.c_str(), &st) == 0 && !own_temporary(st, any_owner ? st.st_uid : owner)) return -1;
         error = why;
         return -1;
     }
@@ -104,7 +104,7 @@ int open_trusted(const std::string& journal, uid_t owner, int& error) {
         close(fd);
         return -1;
     }
-    if (!own_temporary(st, owner)) {
+    if (!own_temporary(st, any_owner ? st.st_uid : owner)) {
         close(fd);
         return -1;
     }
@@ -125,9 +125,9 @@ std::string journal_bytes(const std::string& target, const struct stat& file, co
 }
 
 JournalKind read_journal(const std::string& journal, const std::string& target, const struct stat& file,
-                         std::string& content, int& error) {
+                         std::string& content, int& error, bool any_owner) {
     std::string bytes;
-    int fd = open_trusted(journal, file.st_uid, error);
+    int fd = open_trusted(journal, file.st_uid, any_owner, error);
     if (fd < 0) return error != 0 ? JournalKind::foreign : JournalKind::untrusted;
     // The head first: a file of another kind, however large, is not read
     // whole.

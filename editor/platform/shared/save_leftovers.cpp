@@ -17,7 +17,7 @@ bool unlink_same(const std::string& path, int fd) {
 
 }  // namespace
 
-bool remove_leftovers(const std::string& target, const struct stat* file) {
+bool remove_leftovers(const std::string& target, const struct stat* file, bool saving) {
     bool removed = false;
     // A rename's temporary file is locked by its save for as long as the
     // save runs; one that nobody holds is from a save that ended without it.
@@ -33,17 +33,27 @@ bool remove_leftovers(const std::string& target, const struct stat* file) {
         close(fd);
     }
     // Journals are written under the file's own lock, which the caller
-    // holds: any journal of the file is from a save that is over.
+    // holds: any journal of the file is from a save that is over.  At a
+    // save that goes for one of another user's too (a member of the
+    // file's group who saved it): left, it would put an old version back
+    // over this save at that user's next start.  Where it cannot be
+    // removed (a sticky folder) it stays, as anything else of that name
+    // does.
     if (file) {
         if (!temporaries_of(target, "old", found)) return false;
         for (const std::string& journal : found) {
             std::string content;
             int error = 0;
-            JournalKind kind = read_journal(journal, target, *file, content, error);
+            JournalKind kind = read_journal(journal, target, *file, content, error, saving);
             if (kind != JournalKind::torn && kind != JournalKind::whole && kind != JournalKind::finished) continue;
-            // One that stays would be taken for this save's at the next
-            // start.
-            if (unlink(journal.c_str()) != 0) return false;
+            struct stat st;
+            const bool own = lstat(journal.c_str(), &st) == 0 && own_temporary(st, file->st_uid);
+            // One of ours that stays would be taken for this save's at the
+            // next start.
+            if (unlink(journal.c_str()) != 0) {
+                if (own) return false;
+                continue;
+            }
             removed = true;
         }
     }
