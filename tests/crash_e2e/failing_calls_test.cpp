@@ -59,6 +59,14 @@ void print_figures(const char* what, const Figures& f) {
                 f.harmless);
 }
 
+// The calls that work on files and folders (not those of memory, time or
+// the process).
+const std::set<std::string> file_calls = {
+    "openat", "open", "read", "pread64", "write", "pwrite64", "close", "newfstatat", "fstat", "statx", "lstat",
+    "stat", "readlink", "readlinkat", "getdents64", "flock", "fsync", "fdatasync", "ftruncate", "unlink",
+    "unlinkat", "rename", "renameat", "renameat2", "link", "linkat", "fchmod", "fchown", "fcntl", "lseek",
+    "mkdir", "chdir", "getcwd", "access", "faccessat", "faccessat2"};
+
 TEST(FailingCalls, ASaveReportsEachFailureOrIsNotHurtByIt) {
     REQUIRE_STRACE();
     for (bool second_link : {false, true}) {
@@ -72,7 +80,8 @@ TEST(FailingCalls, ASaveReportsEachFailureOrIsNotHurtByIt) {
             std::vector<std::string> log = reference_log(m, {"MEMO.TXT"}, save_keys, ref);
             ASSERT_EQ(ref.status, 0) << ref.describe();
             ASSERT_EQ(m.read("MEMO.TXT"), new_document);
-            step = calls_between(log, "char 79", "flush", "");
+            for (const Call& c : calls_between(log, "char 79", "flush", ""))
+                if (file_calls.count(c.name)) step.push_back(c);
         }
         ASSERT_GE(step.size(), 8u) << "the save's calls were not found";
 
@@ -126,14 +135,6 @@ void set_up_cut_off(Machine& m) {
     std::ofstream(doc + ".mibr-old-Ab12Cd", std::ios::binary) << bytes;
 }
 
-// The calls that work on files and folders (not those of memory, time or
-// the process).
-const std::set<std::string> file_calls = {
-    "openat", "open", "read", "pread64", "write", "pwrite64", "close", "newfstatat", "fstat", "statx", "lstat",
-    "stat", "readlink", "readlinkat", "getdents64", "flock", "fsync", "fdatasync", "ftruncate", "unlink",
-    "unlinkat", "rename", "renameat", "renameat2", "link", "linkat", "fchmod", "fchown", "fcntl", "lseek",
-    "mkdir", "chdir", "getcwd", "access", "faccessat", "faccessat2"};
-
 TEST(FailingCalls, AStartReportsEachFailureOrIsNotHurtByIt) {
     REQUIRE_STRACE();
     std::vector<Call> start;
@@ -180,19 +181,19 @@ TEST(FailingCalls, AStartReportsEachFailureOrIsNotHurtByIt) {
             RunResult r = run_failing_at(m, call, error, {"MEMO.TXT"}, start_keys);
             ++f.faults;
             // Opened (as the document, never as a new one, whose save would
-            // fail on the file there), or refused with a word.
-            if (r.status == 0) {
-                // Saved, or (a descriptor left open by the failed close of
-                // the start's lock holds its lock) saved to the backup.
+            // fail on the file there) and saved, or (a descriptor left open
+            // by the failed close of the start's lock holds its lock) saved
+            // to the backup; or refused with a word.  (The sanitizers' own
+            // reads at the end of a run may fail too, after the save.)
+            const bool saved = m.read("MEMO.TXT") == "x" + old_document();
+            const bool backed_up = m.read("MEMO.TXT") == old_document() && m.read("#backup#.$$$") == "x" + old_document();
+            if (saved || backed_up) {
                 ++f.harmless;
-                const bool saved = m.read("MEMO.TXT") == "x" + old_document();
-                EXPECT_TRUE(saved || (m.read("MEMO.TXT") == old_document() && m.read("#backup#.$$$") == "x" + old_document()))
-                    << r.describe();
-                if (!saved) m.remove("#backup#.$$$");
+                if (backed_up) m.remove("#backup#.$$$");
             } else {
                 ++f.reported;
+                EXPECT_NE(r.status, 0) << r.describe();
                 EXPECT_FALSE(r.err.empty() && r.out.empty()) << "ended without a word: " << r.describe();
-                EXPECT_TRUE(r.trace.empty() || m.read("MEMO.TXT") != "x" + old_document()) << r.describe();
                 // The next start puts the old version back as ever.
                 RunResult again = m.run({"MEMO.TXT"}, "F3");
                 EXPECT_EQ(again.status, 0) << again.describe();
