@@ -4,9 +4,9 @@
 # default font and dictionary on first use, and starts the editor on the
 # document.
 #   ./edit.sh [--window | --terminal] [--encoding=utf-8|shift-jis] DOCUMENT
-# DOCUMENT is a Linux path (~/notes/memo.txt, ../MEMO.TXT) whose last part
-# is an 8.3 name, or a DOS path ('c:\docs\memo.txt'), as for an installed
-# mibr, which opens it itself.  Without an option mibr picks its front end
+# (also --encoding utf-8).  DOCUMENT is a Linux path (~/notes/memo.txt,
+# ../shopping-list.txt) or a DOS path ('c:\docs\memo.txt'), as for an
+# installed mibr, which opens it itself.  Without an option mibr picks its front end
 # itself (MIBR_FRONTEND, if set, is passed on as it is), and the document's
 # encoding (MIBR_ENCODING, likewise).
 set -euo pipefail
@@ -17,6 +17,12 @@ while [ $# -gt 0 ]; do
     --window) export MIBR_FRONTEND=window; shift ;;
     --terminal) export MIBR_FRONTEND=terminal; shift ;;
     --encoding=*) export MIBR_ENCODING="${1#--encoding=}"; shift ;;
+    --encoding)
+      if [ $# -lt 2 ]; then
+        echo "./edit.sh: --encoding needs utf-8 or shift-jis" >&2
+        exit 2
+      fi
+      export MIBR_ENCODING="$2"; shift 2 ;;
     *) break ;;
   esac
 done
@@ -32,6 +38,6 @@ echo "Building mibr in $build ..."
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIBR_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target mibr mkfont mkdict >/dev/null
 bash "$repo/scripts/prepare-resources.sh" "$build"
-# mibr itself opens a Linux path from the document's folder, and tells a
-# name it cannot take.
+# mibr itself opens a Linux path from the document's folder, under a short
+# name when its own is no DOS name.
 exec "$build/editor/mibr" "$1"

@@ -167,13 +167,15 @@ as_user env MIBR_KEYS="$keys2" /bin/sh -c 'cd && exec /usr/bin/mibr ~/../docs/me
   fail "the document opened again does not hold both conversions (the learned candidate first)"
 cmp -s "$user_dic" "$work/learned.dic" || fail "the second start changed the user's dictionary"
 
-step "a name that is no DOS name"
-status=0; as_user env MIBR_KEYS="$keys2" /usr/bin/mibr shopping-list.txt >"$work/run3.out" 2>"$work/run3.err" ||
-  status=$?
-[ "$status" = 1 ] || fail "mibr shopping-list.txt ended with status $status, not 1"
-grep -q 'Invalid filename \[shopping-list.txt\]' "$work/run3.out" || fail "mibr shopping-list.txt gave no Invalid filename"
-grep -q 'DOS 8.3 names' "$work/run3.err" || fail "mibr shopping-list.txt did not say what names it takes"
-[ ! -e "$docs/shopping-list.txt" ] || fail "mibr shopping-list.txt wrote a file"
+step "a name that is no DOS name: edited under its short name, saved under its own"
+keys3="$work/keys3"
+printf '%s\n' 'F10 "list" F2 "y" F3' >"$keys3"
+chmod 644 "$keys3"
+status=0; as_user env MIBR_KEYS="$keys3" /usr/bin/mibr shopping-list.txt >"$work/run3.out" 2>&1 || status=$?
+[ "$status" = 0 ] || { cat "$work/run3.out" >&2; fail "mibr shopping-list.txt ended with status $status"; }
+[ "$(cat "$docs/shopping-list.txt")" = "list" ] || fail "shopping-list.txt does not hold what was typed"
+[ "$(cd "$docs" && ls -A | sort | tr '\n' ' ')" = "MEMO.TXT shopping-list.txt " ] ||
+  fail "the documents' folder holds more than MEMO.TXT and shopping-list.txt: $(ls -A "$docs")"
 
 # Only the data folder in the home, nothing of the user's anywhere else.
 stray="$(cd "$home" && find . -mindepth 1 | grep -v -x -e ./.local -e ./.local/share -e './.local/share/mibr' \

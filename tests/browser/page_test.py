@@ -189,34 +189,76 @@ class PageTest(CanvasChecks, unittest.TestCase):
         self.assertCanvasShows(native['pixels'], 'the uploaded document')
 
     def test_a_name_that_is_not_8_3_gets_the_editors_message(self):
-        native = self.native.run('TOOLONGNAME.TXT', Keys(), snap=False)
+        # The page's names are DOS names; so is a native one with a drive (a
+        # Linux name would get a short name).
+        native = self.native.run('c:TOOLONGNAME.TXT', Keys(), snap=False)
+        self.assertEqual(native['out'], b'\nInvalid filename [c:TOOLONGNAME.TXT]\n')
         b = self.browser
         b.open()
         b.driver.find_element('id', 'new-name').send_keys('TOOLONGNAME.TXT\n')
         b.wait_for("document.body.dataset.ended !== undefined", 'the editor to end')
-        self.assertIn(native['out'].decode('ascii').strip(), b.console_text())
         self.assertIn('Invalid filename [TOOLONGNAME.TXT]', b.console_text())
         self.assertEqual(b.js("return Number(document.body.dataset.ended)"), native['status'])
 
-    def test_an_upload_that_is_not_8_3_is_refused(self):
-        upload = os.path.join(self.native.root, 'LONGFILENAME.TXT')
+    def test_an_upload_that_is_not_8_3_gets_a_short_name_and_downloads_as_itself(self):
+        content = sjis('買い物\r\n')
+        again = sjis('買い物\r\n卵\r\n')
+        upload = os.path.join(self.native.root, 'shopping-list.txt')
         with open(upload, 'wb') as f:
-            f.write(b'x\r\n')
+            f.write(content)
+        # The native editor gives the same file the same short name.
+        with open(os.path.join(self.native.c, 'shopping-list.txt'), 'wb') as f:
+            f.write(again)
+        native = self.native.run('shopping-list.txt', Keys().press('Down'))
+        os.remove(os.path.join(self.native.c, 'shopping-list.txt'))
+
         b = self.browser
         b.open()
         b.driver.find_element('id', 'upload').send_keys(upload)
         b.wait_for("document.getElementById('upload-state').textContent !== ''", 'the upload')
-        self.assertIn('LONGFILENAME.TXT is not a DOS 8.3 name',
-                      b.js("return document.getElementById('upload-state').textContent"))
-        self.assertEqual(b.js("return Module.mibr.listDocuments().length"), 0)
+        self.assertEqual(b.js("return document.getElementById('upload-state').textContent"),
+                         'shopping-list.txt uploaded as SHOPPI~1.TXT.')
+        b.wait_until_stored()
+        self.assertEqual(b.js("return Module.mibr.listDocuments().map(d => d.name)"), ['SHOPPI~1.TXT'])
+        self.assertEqual(b.js("return document.querySelector('#document-list .long-name').textContent"),
+                         'shopping-list.txt')
+        self.assertEqual(bytes(b.js("return Array.from(Module.mibr.readDocument('SHOPPI~1.TXT'));")), content)
+        self.assertEqual(self.download('SHOPPI~1.TXT', 'stored', 'shopping-list.txt'), content)
 
-    def download(self, name, form):
+        # The same name again replaces it; another that shares its first six
+        # characters gets the next number.
+        with open(upload, 'wb') as f:
+            f.write(again)
+        other = os.path.join(self.native.root, 'shopping-plan.txt')
+        with open(other, 'wb') as f:
+            f.write(b'plan\r\n')
+        b.js("document.getElementById('upload-state').textContent = '';")
+        b.driver.find_element('id', 'upload').send_keys(upload + '\n' + other)
+        b.wait_for("document.getElementById('upload-state').textContent !== ''", 'the second upload')
+        b.wait_until_stored()
+        self.assertEqual(b.js("return Module.mibr.listDocuments().map(d => d.name)"), ['SHOPPI~1.TXT', 'SHOPPI~2.TXT'])
+        self.assertEqual(bytes(b.js("return Array.from(Module.mibr.readDocument('SHOPPI~1.TXT'));")), again)
+        self.assertEqual(self.download('SHOPPI~2.TXT', 'utf-8', 'shopping-plan.txt'), b'plan\n')
+
+        b.js("document.querySelector('#document-list a').click();")
+        b.wait_for("location.search === '?doc=SHOPPI~1.TXT' && document.body.dataset.ready === 'yes'",
+                   'the document')
+        b.wait_for_rest()
+        self.assertEqual(b.js("return document.title"), 'shopping-list.txt – mibr')
+        self.assertIn('Editing shopping-list.txt (SHOPPI~1.TXT).',
+                      b.js("return document.getElementById('state').textContent"))
+        # The status row shows the short name, as the native editor's does.
+        b.type(Keys().press('Down'))
+        self.assertCanvasShows(native['pixels'], 'the document uploaded under a short name')
+
+    def download(self, name, form, saved_as=None):
         """Clicks the document's Download button of that form ('stored' or
-        'utf-8') and gives the bytes the browser saved."""
+        'utf-8') and gives the bytes the browser saved (under saved_as, when
+        the file has a name of its own)."""
         b = self.browser
         b.js("document.querySelector('#document-list button[data-name=\"%s\"][data-form=\"%s\"]').click();"
              % (name, form))
-        path = os.path.join(b.downloads, name)
+        path = os.path.join(b.downloads, saved_as or name)
         end = time.time() + 20
         while not os.path.exists(path) and time.time() < end:
             time.sleep(0.1)

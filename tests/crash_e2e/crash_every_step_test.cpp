@@ -1,6 +1,7 @@
 // A kill at every system call of a save, of both kinds (a rename, and the
-// rewrite in place of a file with a second hard link), and of learning's
-// write into jisyo.dic; then the editor is started again.  The document is
+// rewrite in place of a file with a second hard link, also of a document
+// with a long Linux name, which the editor knows by its short name), and
+// of learning's write into jisyo.dic; then the editor is started again.  The document is
 // then wholly the old version or wholly the new one, its hard links still
 // share it, nothing is left beside it, and the dictionary passes
 // mkdict --check.
@@ -27,15 +28,17 @@ void print_figures(const char* what, const Figures& f) {
 struct SaveCase {
     const char* what;
     bool second_link;   // a hard link in c:\docs makes the save rewrite in place
+    const char* name;   // the document, in the current folder
 };
 
-void set_up(Machine& m, const SaveCase& c) { set_up_document(m, c.second_link); }
+void set_up(Machine& m, const SaveCase& c) { set_up_document(m, c.second_link, c.name); }
 
 TEST(CrashEveryStep, SavesAreWhollyOldOrWhollyNew) {
     REQUIRE_STRACE();
     const SaveCase cases[] = {
-        {"a save by rename", false},
-        {"a save in place (a second hard link)", true},
+        {"a save by rename", false, "MEMO.TXT"},
+        {"a save in place (a second hard link)", true, "MEMO.TXT"},
+        {"a save in place of a long-named document (a second hard link)", true, "shopping list.txt"},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -45,9 +48,9 @@ TEST(CrashEveryStep, SavesAreWhollyOldOrWhollyNew) {
             Machine m;
             set_up(m, c);
             RunResult ref;
-            std::vector<std::string> log = reference_log(m, {"MEMO.TXT"}, save_keys, ref);
+            std::vector<std::string> log = reference_log(m, {c.name}, save_keys, ref);
             ASSERT_EQ(ref.status, 0) << ref.describe();
-            new_document = m.read("MEMO.TXT");
+            new_document = m.read(c.name);
             ASSERT_EQ(new_document, old_document().substr(7));
             // From the answer "y" to the first trace line after the save.
             step = calls_between(log, "char 79", "flush", "");
@@ -64,26 +67,30 @@ TEST(CrashEveryStep, SavesAreWhollyOldOrWhollyNew) {
             SCOPED_TRACE("killed at " + call.line);
             Machine m;
             set_up(m, c);
-            RunResult killed = run_killed_at(m, call, {"MEMO.TXT"}, save_keys);
+            RunResult killed = run_killed_at(m, call, {c.name}, save_keys);
             ASSERT_EQ(killed.status, -1) << "not killed: " << killed.describe();
             ++f.kills;
-            const std::string cut = m.read("MEMO.TXT");
+            const std::string cut = m.read(c.name);
             const bool torn = cut != old_document() && cut != new_document;
 
-            RunResult again = m.run({"MEMO.TXT"}, "F3");
+            RunResult again = m.run({c.name}, "F3");
             EXPECT_EQ(again.status, 0) << again.describe();
-            const std::string now = m.read("MEMO.TXT");
+            const std::string now = m.read(c.name);
             EXPECT_TRUE(now == old_document() || now == new_document) << "[" << now << "]";
             f.old_kept += now == old_document();
             f.new_kept += now == new_document;
             if (torn) {
                 ++f.torn_put_back;
-                EXPECT_NE(again.err.find("put back as it was before"), std::string::npos) << again.describe();
+                // Named as the user knows it.
+                EXPECT_NE(again.err.find(std::string("mibr: ") + c.name +
+                                         ": the last save was cut off; the document is put back as it was before it"),
+                          std::string::npos)
+                    << again.describe();
             }
-            EXPECT_EQ(faults::listing(m.cwd()), "MEMO.TXT\n");
+            EXPECT_EQ(faults::listing(m.cwd()), std::string(c.name) + "\n");
             if (c.second_link) {
                 const std::string keep = m.host("c:\\docs") + "/keep.txt";
-                EXPECT_TRUE(std::filesystem::equivalent(m.host("MEMO.TXT"), keep));
+                EXPECT_TRUE(std::filesystem::equivalent(m.host(c.name), keep));
                 EXPECT_EQ(faults::listing(m.host("c:\\docs")), "keep.txt\n");
             }
         }

@@ -153,13 +153,13 @@ inline std::string old_document() {
     return s;
 }
 
-// MEMO.TXT holds old_document(); with second_link a hard link in c:\docs
-// makes its saves rewrite it in place.
-inline void set_up_document(Machine& m, bool second_link) {
-    m.write("MEMO.TXT", old_document());
+// The document name (in the current folder) holds old_document(); with
+// second_link a hard link in c:\docs makes its saves rewrite it in place.
+inline void set_up_document(Machine& m, bool second_link, const std::string& name = "MEMO.TXT") {
+    m.write(name, old_document());
     if (second_link) {
         std::filesystem::create_directories(m.host("c:\\docs"));
-        ASSERT_EQ(::link(m.host("MEMO.TXT").c_str(), (m.host("c:\\docs") + "/keep.txt").c_str()), 0);
+        ASSERT_EQ(::link(m.host(name).c_str(), (m.host("c:\\docs") + "/keep.txt").c_str()), 0);
     }
 }
 

@@ -122,6 +122,7 @@ TEST(LoadSave, FileLongerThanTheLimitIsRefused) {
     m.write("BIG.TXT", text);
     RunResult r = m.run({"BIG.TXT"}, "F3");
     EXPECT_EQ(r.out, "File Too Large !\n");
+    EXPECT_EQ(r.err, "mibr: BIG.TXT is 16,001 bytes as Shift-JIS with CR LF; a document holds at most 16,000\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(last_mode_is_text(r));
     EXPECT_EQ(m.read("BIG.TXT"), text);

@@ -173,6 +173,11 @@ TEST(EncodingRoundTrip, TheLimitCountsTheEditorsForm) {
         } else {
             EXPECT_EQ(r.status, 1) << r.describe();
             EXPECT_EQ(r.out, "File Too Large !\n");
+            // The size counted is the editor's form, past the limit by one.
+            EXPECT_NE(r.err.find("mibr: BIG.TXT is 16,001 bytes as Shift-JIS with CR LF; "
+                                 "a document holds at most 16,000\n"),
+                      std::string::npos)
+                << r.describe();
         }
     }
 }

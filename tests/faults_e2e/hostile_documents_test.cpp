@@ -132,6 +132,12 @@ TEST(HostileDocuments, FilesPastTheLimitAreRefused) {
         m.write("DOC.TXT", d.bytes);
         RunResult r = m.run({"DOC.TXT"}, "F10 \"x\" F2 \"y\" F3 \"y\"");
         EXPECT_EQ(r.out, "File Too Large !\n");
+        // A file too large to convert is told by its own size.
+        const std::string size = d.bytes.size() == 1u << 20 ? "1,048,576 bytes; a document holds at most 16,000 "
+                                                              "as Shift-JIS with CR LF\n"
+                                                            : "16,001 bytes as Shift-JIS with CR LF; a document "
+                                                              "holds at most 16,000\n";
+        EXPECT_EQ(r.err, "mibr: DOC.TXT is " + size);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(last_mode(r), "mode 3");
         EXPECT_EQ(m.read("DOC.TXT"), d.bytes);

@@ -1,7 +1,7 @@
 // The document named by a Linux path: mibr edits and saves the file in the
-// folder the path names; a name the editor refuses gets its message whole,
-// and a line on standard error says what names it takes; DOS paths stay the
-// editor's own.
+// folder the path names, under any name (long_names_test.cpp); a path that
+// names a folder gets the editor's message whole, and a line on standard
+// error says why; DOS paths stay the editor's own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string hint = "mibr: document names are DOS 8.3 names: up to 8 characters, a dot, up to 3\n";
+const std::string hint = "mibr: a DOS path ends in a DOS 8.3 name: up to 8 characters, a dot, up to 3\n";
 
 // Types "hi" at the start of the document, saves it and quits.
 const char* const type_and_save = "F10 \"hi\" F2 \"y\" F3\n";
@@ -100,22 +100,41 @@ TEST(LinuxPaths, RelativeFilesOfTheRunStayWhereTheyWere) {
     EXPECT_FALSE(slurp(f.work / "run.trace").empty());
 }
 
-// The editor's own message shows the argument as typed, and one line on
-// standard error says what a document name is; nothing is written.
-TEST(LinuxPaths, ANameThatIsNoDosNameIsRefusedWithAHint) {
-    const char* const cases[] = {
-        "shopping-list.txt", "notes/shopping-list.txt", "notes/memo.text", "notes/a.b.c",
-        "notes/.profile",    "notes/",                  "missing/shopping-list.txt", "notes/my memo.txt",
-    };
+// Names that are no DOS names are edited in their folder, through the
+// short names the editor gets for them.
+TEST(LinuxPaths, ANameThatIsNoDosNameOpensInItsFolder) {
+    const char* const cases[] = {"notes/shopping-list.txt", "notes/memo.text", "notes/a.b.c", "notes/.profile",
+                                 "notes/my memo.txt", "notes/a:b.txt"};
     for (const char* document : cases) {
         Folders f;
-        RunResult r = f.m.run({document}, "F10 \"hi\" F2 \"y\" F3\n");
+        RunResult r = f.m.run({document}, type_and_save);
+        EXPECT_EQ(r.status, 0) << document << "\n" << r.describe();
+        EXPECT_EQ(r.out, "") << document;
+        EXPECT_EQ(r.err, "") << document;
+        EXPECT_EQ(slurp(f.work / document), "hi") << document;
+        EXPECT_EQ(std::distance(fs::directory_iterator(f.work / "notes"), fs::directory_iterator()), 2) << document;
+        EXPECT_EQ(std::distance(fs::directory_iterator(f.work), fs::directory_iterator()), 1) << document;
+    }
+}
+
+// A path that ends in a folder gets the editor's own message with the
+// argument as typed, and one line on standard error; nothing is written.
+TEST(LinuxPaths, APathThatEndsInAFolderIsRefusedWithAHint) {
+    const char* const cases[] = {"notes/", "notes/..", ".", "notes/deep/."};
+    for (const char* document : cases) {
+        Folders f;
+        RunResult r = f.m.run({document}, type_and_save);
         EXPECT_EQ(r.status, 1) << document << "\n" << r.describe();
         EXPECT_EQ(r.out, std::string("\nInvalid filename [") + document + "]\n") << document;
-        EXPECT_EQ(r.err, hint) << document;
+        EXPECT_EQ(r.err, std::string("mibr: ") + document + " names a folder, not a document\n") << document;
         EXPECT_TRUE(empty_folder(f.work / "notes/deep")) << document;
         EXPECT_EQ(std::distance(fs::directory_iterator(f.work), fs::directory_iterator()), 1) << document;
     }
+    Folders f;
+    RunResult r = f.m.run({""}, type_and_save);
+    EXPECT_EQ(r.status, 1) << r.describe();
+    EXPECT_EQ(r.out, "\nInvalid filename []\n");
+    EXPECT_EQ(r.err, "mibr: the document's name is empty\n");
 }
 
 TEST(LinuxPaths, AMissingFolderIsToldAndNothingIsSaved) {
@@ -167,9 +186,11 @@ TEST(LinuxPaths, NoHintWhenTheNameWasNeverLookedAt) {
     EXPECT_EQ(r.out, "ERROR --- cannot open ELISA100.FNT !!\n") << r.describe();
     EXPECT_EQ(r.err, "");
 
-    // Nor does the usage message, which names no document.
+    // The usage message, which names no document, is followed by where to
+    // read more.
     Folders g;
     r = g.m.run({}, type_and_save);
     EXPECT_EQ(r.status, 0) << r.describe();
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "\nUSAGE: mibr 'filename to open/create'\n");
+    EXPECT_EQ(r.err, "Try 'mibr --help'\n");
 }

@@ -57,11 +57,13 @@ std::vector<FailureCase> failure_cases() {
          {{"MIBR_MEMORY", std::to_string(ram_font + dict_window + text_block - 1)}},
          "ERROR --- cannnot allocate 16KB \n", 1},
         {"no argument", {}, {}, {}, usage, 0},
-        {"invalid name", {}, {"A+B.TXT"}, {}, "\nInvalid filename [A+B.TXT]\n", 1},
+        // A Linux name is given a short name (long_names_test.cpp); a DOS
+        // path's is the editor's to refuse.
+        {"invalid name", {}, {"c:A+B.TXT"}, {}, "\nInvalid filename [c:A+B.TXT]\n", 1},
         {"invalid name with its path", {}, {"c:\\docs\\a b.txt"}, {},
          "\nInvalid filename [c:\\docs\\a b.txt]\n", 1},
-        {"invalid name on a machine that is no Portfolio", {}, {"ABC.TEXT"}, {{"MIBR_MACHINE", "pc"}},
-         "\nInvalid filename [ABC.TEXT]\n", 1},
+        {"invalid name on a machine that is no Portfolio", {}, {"c:\\ABC.TEXT"}, {{"MIBR_MACHINE", "pc"}},
+         "\nInvalid filename [c:\\ABC.TEXT]\n", 1},
         {"not a Portfolio", {}, {"MEMO.TXT"}, {{"MIBR_MACHINE", "pc"}},
          "This is not an Atari Portfolio!\n", 1},
     };

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
     // Emscripten starts with a umask of 0777, under which every saved file
@@ -27,6 +28,22 @@ int main(int argc, char** argv) {
 // Whether name is a document name the editor takes, for the page's upload.
 extern "C" EMSCRIPTEN_KEEPALIVE int browser_valid_name(const char* name) {
     return valid_base_name(name) == 0 ? 1 : 0;
+}
+
+// Room for a file's name from the page (a Linux file name is at most 255
+// bytes).
+extern "C" EMSCRIPTEN_KEEPALIVE char* browser_name_buffer() {
+    static char name[1024];
+    return name;
+}
+
+// The short name for an uploaded file whose own name is no DOS name, made
+// as the Linux host makes one: one that no document of drive c: has; ""
+// when none is free.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* browser_short_name(const char* name) {
+    static std::string made;
+    made = free_short_name(dos_host_path("c:"), name);
+    return made.c_str();
 }
 
 // Whether the document has changes not yet saved, so that the page can ask

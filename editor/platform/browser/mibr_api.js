@@ -223,26 +223,67 @@ Module.mibr = (function () {
     return Module._browser_valid_name(buf) === 1;
   };
 
-  // Writes bytes as the document name (an existing one of another case is
-  // the one replaced) and stores the drives.
-  api.writeDocument = function (name, bytes) {
+  // ---- long names ---------------------------------------------------------------
+  // An uploaded file whose name is no 8.3 name is kept under a short name,
+  // made as VFAT makes one (the native editor's rule, in C++); its own
+  // name is kept beside the documents, in a file the list leaves out, for
+  // Download.
+  const longNamesFile = documents + '/.mibr-long-names.json';
+  function longNames() {
+    try { return JSON.parse(new TextDecoder().decode(FS.readFile(longNamesFile))); } catch (e) { return {}; }
+  }
+  function keepLongName(name, longName) {
+    const names = longNames();
+    const key = name.toUpperCase();
+    if (longName && longName !== name) names[key] = longName;
+    else if (key in names) delete names[key];
+    else return;
+    FS.writeFile(longNamesFile, new TextEncoder().encode(JSON.stringify(names)));
+  }
+  function ensureDriveC() {
     // Drive c: is made at the editor's first start; an upload may come first.
     if (!FS.analyzePath(documents).exists) FS.mkdir(documents);
+  }
+
+  // The name a document came with (its upload's), or its own.
+  api.longName = (name) => longNames()[name.toUpperCase()] || name;
+
+  // The short name for a file called longName: the document uploaded under
+  // that name before, or one no document has; '' when none is free.
+  api.shortNameFor = function (longName) {
+    ensureDriveC();
+    const names = longNames();
+    const docs = api.listDocuments();
+    const earlier = docs.find((d) => names[d.name.toUpperCase()] === longName);
+    if (earlier) return earlier.name;
+    const buf = Module._browser_name_buffer();
+    stringToUTF8(longName, buf, 1024);
+    return UTF8ToString(Module._browser_short_name(buf));
+  };
+
+  // Writes bytes as the document name (an existing one of another case is
+  // the one replaced), keeping longName as the name it came with, and
+  // stores the drives.
+  api.writeDocument = function (name, bytes, longName) {
+    ensureDriveC();
     const existing = api.listDocuments().find((d) => d.name.toLowerCase() === name.toLowerCase());
     FS.writeFile(documents + '/' + (existing ? existing.name : name), bytes);
+    keepLongName(existing ? existing.name : name, longName);
     return api.storeChanges();
   };
 
   // Deletes a document and stores the drives; resolves as storeChanges.
   api.deleteDocument = function (name) {
     FS.unlink(documents + '/' + name);
+    keepLongName(name, null);
     return api.storeChanges();
   };
 
   // Gives a document another name (checked by the caller) and stores the
-  // drives.
+  // drives; the name it came with goes.
   api.renameDocument = function (name, to) {
     FS.rename(documents + '/' + name, documents + '/' + to);
+    keepLongName(name, null);
     return api.storeChanges();
   };
 

@@ -1,6 +1,7 @@
 // The document's name in the title of the window, so that the desktop's
 // task list tells one mibr from another.
 #include "platform/linux/frontend.h"
+#include "platform/shared/shared_platform.h"
 
 #include <langinfo.h>
 
@@ -21,7 +22,8 @@ void name_document(const char* base_name) { document_name = base_name; }
 std::string document_title() {
     if (!document_name || !*document_name) return "mibr";
     bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    return std::string(document_name) + (utf8 ? " \xE2\x80\x94 " : " - ") + "mibr";  // U+2014 EM DASH
+    // The name of the file, not the short name the editor may know it by.
+    return shown_name(document_name) + (utf8 ? " \xE2\x80\x94 " : " - ") + "mibr";  // U+2014 EM DASH
 }
 
 void begin_utf8_characters() {

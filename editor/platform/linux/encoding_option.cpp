@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/shared/document_file.h"
+#include "platform/shared/shared_platform.h"
 
 namespace {
 
@@ -65,6 +66,6 @@ void tell_document_form(int argc, char** argv) {
     DocumentForm form;
     ConversionFailure failure;
     if (!file_to_editor_form(bytes.data(), bytes.size(), document_encoding(), &editor, &form, &failure)) return;
-    std::fputs(describe_form(form, argv[1]).c_str(), stderr);
+    std::fputs(describe_form(form, shown_name(argv[1]).c_str()).c_str(), stderr);
     std::fflush(stderr);
 }

@@ -31,9 +31,12 @@ void tell_document_form(int argc, char** argv);
 
 // A document named by a Linux path with folders (notes/memo.txt) is opened
 // from its folder: the program moves there and the editor gets the base
-// name.  DOS paths and names the editor would refuse are left to the
-// editor, which says so; a line on standard error then tells what names it
-// takes.  Returns 0 to go on, or the exit status after a message.
+// name, or, for a base name that is no DOS 8.3 name, the short name that
+// stands for it for the whole run (shown_name gives the long one back).
+// DOS paths are left to the editor; when it refuses the name, and with no
+// document, a line on standard error after its message tells why or where
+// to look, and after "File Too Large !" one tells the document's size.
+// Returns 0 to go on, or the exit status after a message.
 int open_document_path(int argc, char** argv);
 
 // Where a hang-up or a termination keeps the unsaved text of the document

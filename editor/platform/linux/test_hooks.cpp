@@ -21,6 +21,7 @@ void test_reset_platform() {
     lcd_reset();
     memory_reset();
     files_reset();
+    aliases_reset();
     keyboard_reset_missing_reads();
     set_document_encoding(EncodingChoice::automatic);
     forget_document_form();

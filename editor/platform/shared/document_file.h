@@ -20,3 +20,8 @@ EncodingChoice document_encoding();
 DocumentForm document_form();
 // Forgets the form read, as at the start.
 void forget_document_form();
+
+// The size of the last document that dos_read_document found too large:
+// the bytes of its editor form (*editor_form true), or, for a file too
+// large to be converted, the bytes of the file; 0 when none was.
+size_t too_large_document_bytes(bool* editor_form);

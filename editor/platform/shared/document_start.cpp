@@ -108,9 +108,12 @@ bool nothing_there(int error) { return error == ENOENT || error == ENOTDIR; }
 
 }  // namespace
 
-int dos_prepare_document(const char* path) {
-    if (!path) return 0;
-    const std::string named = dos_host_path(path);
+int dos_prepare_document(const char* dos_path) {
+    if (!dos_path) return 0;
+    const std::string named = dos_host_path(dos_path);
+    // The messages name the file as the user knows it.
+    const std::string shown = shown_name(dos_path);
+    const char* path = shown.c_str();
     struct stat st;
     if (lstat(named.c_str(), &st) != 0) {
         if (errno == ELOOP) return refuse_links(path);

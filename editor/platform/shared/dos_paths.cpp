@@ -1,6 +1,7 @@
 // DOS paths on the host: drive letters as folders of the machine root,
-// backslashes as separators, names matched without regard to case.  A host
-// may let a read-only folder of its own stand in for drive d:.
+// backslashes as separators, names matched without regard to case, and a
+// short name that stands for a long one (name_aliases.cpp) as that long
+// name.  A host may let a read-only folder of its own stand in for drive d:.
 #include "platform/shared/host.h"
 #include "platform/shared/shared_platform.h"
 
@@ -58,7 +59,11 @@ std::string dos_host_path(const char* dos_path) {
     // DOS takes a slash as a separator too.
     while (*p) {
         size_t n = std::strcspn(p, "\\/");
-        if (n > 0) host += "/" + match_entry(host, std::string(p, n));
+        if (n > 0) {
+            std::string name(p, n);
+            std::string long_name = alias_long_name(host, name);
+            host += "/" + (long_name.empty() ? match_entry(host, name) : long_name);
+        }
         p += n;
         if (*p) ++p;
     }

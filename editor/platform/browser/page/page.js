@@ -23,9 +23,16 @@ const page = {
 function showState() {
   let text = '';
   if (page.status !== null) text = 'mibr ended with status ' + page.status + '.';
-  else if (Module.mibr && Module.mibr.running) text = 'Editing ' + page.doc + '.';
+  else if (Module.mibr && Module.mibr.running) text = 'Editing ' + shownName(page.doc) + '.';
   else if (!page.doc) text = 'Choose a document to open.';
   page.state.textContent = text + (page.storageNote ? ' ' + page.storageNote : '');
+}
+
+// A document's name as the user knows it: the name of the file it was
+// uploaded from, with the short name the editor shows after it.
+function shownName(name) {
+  const long = Module.mibr.longName(name);
+  return long === name ? name : long + ' (' + name + ')';
 }
 
 // Whether the open document has a file on drive c: (it has been saved,
@@ -69,7 +76,7 @@ function download(name, utf8) {
   const blob = new Blob([bytes], { type: 'application/octet-stream' });
   const a = document.createElement('a');
   a.href = URL.createObjectURL(blob);
-  a.download = name;
+  a.download = Module.mibr.longName(name);
   document.body.appendChild(a);
   a.click();
   a.remove();
@@ -88,7 +95,15 @@ function showDocuments() {
     const size = document.createElement('span');
     size.className = 'size';
     size.textContent = d.size + ' bytes';
-    li.append(link, size);
+    li.append(link);
+    const long = Module.mibr.longName(d.name);
+    if (long !== d.name) {
+      const from = document.createElement('span');
+      from.className = 'long-name';
+      from.textContent = long;
+      li.append(from);
+    }
+    li.append(size);
     for (const utf8 of [false, true]) {
       const button = document.createElement('button');
       button.type = 'button';
@@ -107,11 +122,14 @@ function showDocuments() {
 async function uploadFiles(files) {
   const notes = [];
   for (const file of files) {
-    if (!Module.mibr.validName(file.name)) {
-      notes.push(file.name + ' is not a DOS 8.3 name (such as MEMO.TXT): rename it first.');
+    // A name that is no 8.3 name is kept under a short one (SHOPPI~1.TXT
+    // for shopping-list.txt); Download gives the file its own name back.
+    const name = Module.mibr.validName(file.name) ? file.name : Module.mibr.shortNameFor(file.name);
+    if (!name) {
+      notes.push(file.name + ' not uploaded: every short name for it is taken.');
       continue;
     }
-    if (Module.mibr.running && page.doc && file.name.toLowerCase() === page.doc.toLowerCase()) {
+    if (Module.mibr.running && page.doc && name.toLowerCase() === page.doc.toLowerCase()) {
       notes.push(file.name + ' is open in the editor: end it with F3 first.');
       continue;
     }
@@ -122,8 +140,9 @@ async function uploadFiles(files) {
       notes.push(file.name + ' not uploaded: ' + (form.error || 'File Too Large ! (16000 bytes in Shift-JIS at most)') + '.');
       continue;
     }
-    const ok = await Module.mibr.writeDocument(file.name, form.bytes);
-    const how = form.utf8 ? ', converted from UTF-8' : form.lf ? ', its LF line ends made CR LF' : '';
+    const ok = await Module.mibr.writeDocument(name, form.bytes, file.name);
+    const how = (name !== file.name ? ' as ' + name : '') +
+      (form.utf8 ? ', converted from UTF-8' : form.lf ? ', its LF line ends made CR LF' : '');
     notes.push(file.name + (ok ? ' uploaded' + how + '.' : ' is in the page but could not be stored in the browser.'));
   }
   page.uploadState.textContent = notes.join(' ');
@@ -171,7 +190,7 @@ var Module = {
       return;
     }
     Module.mibr.running = true;
-    document.title = page.doc + ' – mibr';
+    document.title = Module.mibr.longName(page.doc) + ' – mibr';
     page.storageNote = documentSaved() ? 'Stored in this browser.' : 'Not saved yet.';
     showState();
     focusKeys();
