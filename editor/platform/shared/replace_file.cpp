@@ -115,12 +115,15 @@ int replace_by_rename(const std::string& target, const struct stat* old, bool ov
         close(fd);
         return 1;
     }
-    bool ok = write_at(fd, data, count, 0) && fsync(fd) == 0;
+    struct stat written;
+    bool ok = write_at(fd, data, count, 0) && fsync(fd) == 0 && fstat(fd, &written) == 0;
     bool moved = ok && move_into_place(temp, target, over);
     if (!moved) unlink(temp.c_str());
     // The state after the move, which changes the file's ctime: the one a
-    // later save compares.
-    ok = moved && fstat(fd, now) == 0;
+    // later save compares.  (The browser's file system looks a descriptor
+    // up by its old name: there the name is asked, and must be the file.)
+    ok = moved && (fstat(fd, now) == 0 || (lstat(target.c_str(), now) == 0 && now->st_dev == written.st_dev &&
+                                            now->st_ino == written.st_ino));
     ok = close(fd) == 0 && ok;
     // A rename that may not have reached the disk is no save either.
     ok = ok && sync_folder(target);
