@@ -17,6 +17,7 @@ Run by scripts/web-budgets.sh, which sets what page_session needs.
 """
 import functools
 import glob
+import gzip
 import http.server
 import os
 import shutil
@@ -150,6 +151,11 @@ def main():
           % (len([n for n in scripts if n not in ('mibr.js', 'sw.js')]), kb(sum(sizes[n] for n in scripts))))
     print('| **wasm and JavaScript** | **%s** | 400 KB |' % kb(total))
     print('| font and dictionary (data/, apart) | %s |  |' % kb(sum(data.values())))
+    readings = os.path.join(SITE_DIR, 'data', 'readings.txt')
+    with open(readings, 'rb') as f:
+        packed = len(gzip.compress(f.read(), 9))
+    print('| kanji reading table (data/readings.txt, apart; fetched at the first composition) | %s (%s gzipped) |  |'
+          % (kb(os.path.getsize(readings)), kb(packed)))
     print('| first LCD frame, first start (data fetched) | %.0f ms |  |' % first_start)
     print('| first LCD frame, later loads (median / max of %d) | %.0f / %.0f ms | 1000 ms |'
           % (len(loads), statistics.median(loads), max(loads)))

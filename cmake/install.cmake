@@ -1,7 +1,11 @@
 # What `cmake --install` (and the Debian package) puts where: the programs,
 # the builders under the names mibr-mkfont and mibr-mkdict, the manual pages,
-# README, and with MIBR_BUILD_DATA the default font and dictionary in
-# share/mibr (read-only: every user learns into a copy of their own).
+# README, NEWS and LICENSE, the desktop entry with its icons and AppStream
+# metainfo, and with MIBR_BUILD_DATA the default font and dictionary in
+# share/mibr (read-only: every user learns into a copy of their own).  The
+# programs find share/mibr and share/doc/mibr from their own folder, so the
+# tree works under any prefix.
+option(MIBR_INSTALL_LICENSE "Install LICENSE beside README (a Debian package has its copyright file instead)" ON)
 install(TARGETS mibr fontcut RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET mkfont)
   install(PROGRAMS $<TARGET_FILE:mkfont> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME mibr-mkfont)
@@ -12,7 +16,22 @@ endif()
 
 file(GLOB mibr_man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.1)
 install(FILES ${mibr_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/NEWS DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(MIBR_INSTALL_LICENSE)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+# The desktop: the entry opens the window (mibr --desktop), the icon is the
+# page's, drawn at the usual sizes.
+set(desktop ${PROJECT_SOURCE_DIR}/desktop)
+install(FILES ${desktop}/org.example.mibr.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${desktop}/org.example.mibr.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/editor/platform/browser/page/icon.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME mibr.svg)
+foreach(size 48 64 128 256)
+  install(FILES ${desktop}/icons/mibr-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME mibr.png)
+endforeach()
 
 if(MIBR_BUILD_DATA)
   if(NOT TARGET mkfont)

@@ -14,7 +14,7 @@ python3 -c '
 import json, sys
 runs = json.load(sys.stdin)["benchmarks"]
 terminal = [r for r in runs if r["name"].startswith("Terminal")]
-runs = [r for r in runs if not r["name"].startswith("Terminal")]
+runs = [r for r in runs if not r["name"].startswith(("Terminal", "Paste"))]  # a paste: scripts/paste-bench.sh
 print("| key | document | time (µs) | floor (µs) | ratio | refreshes | rows drawn |")
 print("|---|---|---:|---:|---:|---:|---:|")
 for r in runs:

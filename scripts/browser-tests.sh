@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the web page (./web.sh --build) and the native editor, serves the
 # page on a loopback port for the time of the tests, and runs the browser
-# tests of tests/browser in headless Chromium.
+# tests of tests/browser in headless Chromium (axe-core installed for them
+# by npm from tests/browser/package-lock.json).
 #   scripts/browser-tests.sh [unittest arguments, e.g. -k upload]
 set -euo pipefail
 
@@ -9,4 +10,7 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 . "$repo/scripts/serve-page.sh"
 cmake --build "$MIBR_WEB_BUILD_DIR/native" -j "$(nproc)" --target mibr >/dev/null
 cd "$repo/tests/browser"
-"$python" -m unittest -v page_test phone_test "$@"
+# axe-core, at the version package-lock.json pins, from the npm registry.
+command -v npm >/dev/null || bash "$repo/scripts/install-deps.sh" npm
+npm ci --no-audit --no-fund --loglevel=error >/dev/null
+"$python" -m unittest -v page_test phone_test access_test "$@"

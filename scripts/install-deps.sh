@@ -8,6 +8,7 @@
 #   coverage  measuring a dictionary on Japanese text (tools/dict_coverage)
 #   web   building and serving the web page (what ./web.sh needs)
 #   browser-test  testing the web page in headless Chromium
+#   npm       npm for the browser tests' axe-core, where none is on the PATH
 # Usage: install-deps.sh [SET...]   (default: run test)
 # Needs root (or sudo) only when it installs.
 set -euo pipefail

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Tests the Debian package as a user meets it: builds it from a clean copy of
-# the sources (dpkg-buildpackage -us -uc -b, the checkout is left as it is),
-# checks it with lintian (no errors), installs it with dpkg -i, runs the
+# Tests the Debian package as a user meets it: builds the source and binary
+# packages from a clean copy of the sources (dpkg-buildpackage -us -uc, the
+# checkout is left as it is, the unit tests run as dh_auto_test runs them),
+# checks both with lintian --pedantic (no errors, warnings or pedantic
+# tags), the desktop entry with desktop-file-validate and the
+# metainfo with appstreamcli, installs it with dpkg -i, runs the
 # installed /usr/bin/mibr end to end as an ordinary user with a fresh home
 # (type, convert with learning on, save, open again), removes it with
 # dpkg -r and checks that nothing of it is left outside that user's data
-# folder.  Needs root (or sudo), since it installs; mibr must not be
-# installed before.
+# folder; then runs the package's autopkgtest (debian/tests) against the
+# built .deb with the null runner, and removes the package again.  Needs
+# root (or sudo), since it installs; mibr must not be installed before.
 # Usage: scripts/package-test.sh   (MIBR_PACKAGE_KEEP=1 keeps the work folder)
 set -euo pipefail
 export LC_ALL=C
@@ -59,9 +63,9 @@ else
   (cd "$repo" && tar --exclude=./.git --exclude='./build*' --exclude='./obj-*' -cf - .) | tar -xf - -C "$work/src"
 fi
 
-step "building the package (dpkg-buildpackage -us -uc -b)"
+step "building the source and binary packages (dpkg-buildpackage -us -uc)"
 jobs="$(nproc)"; [ "$jobs" -gt 6 ] && jobs=6
-if ! (cd "$work/src" && DEB_BUILD_OPTIONS="parallel=$jobs nocheck" dpkg-buildpackage -us -uc -b) \
+if ! (cd "$work/src" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc) \
      >"$work/build.log" 2>&1; then
   tail -n 40 "$work/build.log" >&2
   fail "dpkg-buildpackage failed (log above)"
@@ -70,10 +74,19 @@ arch="$(dpkg --print-architecture)"
 deb="$(ls "$work"/mibr_*_"$arch".deb)"
 changes="$(ls "$work"/mibr_*_"$arch".changes)"
 
+grep -q -- '--label-regex unit' "$work/build.log" || fail "dh_auto_test did not run the unit tests"
+
 step "lintian"
-status=0; tags="$(lintian --fail-on error "$changes" 2>&1)" || status=$?
+status=0; tags="$(lintian --pedantic --fail-on error,warning,pedantic "$changes" 2>&1)" || status=$?
 grep -v 'running with root privileges' <<<"$tags" || true
-[ "$status" = 0 ] || fail "lintian reports errors (above)"
+[ "$status" = 0 ] || fail "lintian reports errors, warnings or pedantic tags (above)"
+ls "$work"/mibr_*.dsc >/dev/null || fail "no source package was built"
+
+step "desktop entry and metainfo"
+dpkg-deb -x "$deb" "$work/root"
+desktop-file-validate "$work/root/usr/share/applications/"*.desktop || fail "desktop-file-validate (above)"
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/"*.metainfo.xml >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log" >&2; fail "appstreamcli validate (above)"; }
 
 # ---- one version everywhere -------------------------------------------------
 cmake_version="$(sed -n 's/^project(mibr VERSION \([^ )]*\).*/\1/p' "$repo/CMakeLists.txt")"
@@ -200,4 +213,18 @@ left="$(comm -13 "$work/before.txt" "$work/after.txt")"
 [ -z "$left" ] || fail "left after dpkg -r: $left"
 [ -f "$user_dic" ] || fail "the user's data folder went with the package"
 
-step "passed: built, lintian clean of errors, installed, run by a new user, removed"
+# ---- the autopkgtest -------------------------------------------------------------
+step "autopkgtest against $(basename "$deb") (null runner)"
+installed=1
+status=0
+autopkgtest --output-dir "$work/autopkgtest" "$deb" "$work/src/" -- null >"$work/autopkgtest.log" 2>&1 ||
+  status=$?
+if [ "$status" != 0 ]; then
+  tail -n 40 "$work/autopkgtest.log" >&2
+  fail "autopkgtest failed with status $status (log above)"
+fi
+grep -E '^(command|new-user-session)[0-9]* ' "$work/autopkgtest/summary" || true
+dpkg_locked -r mibr >"$work/remove.log" || { cat "$work/remove.log" >&2; fail "dpkg -r after autopkgtest failed"; }
+installed=0
+
+step "passed: built with its unit tests, lintian clean, installed, run by a new user, removed, autopkgtest passed"

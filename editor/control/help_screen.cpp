@@ -6,6 +6,7 @@
 #include "control/startup.h"
 #include "control/status.h"
 #include "display/text_rows.h"
+#include "platform/platform.h"
 
 const char* const HelpRows[help_row_count] = {
     // ■■■■■■Ｍｉｂ（ｖ．２．１ＲＡＭ）■■■■■■
@@ -35,6 +36,7 @@ const char* const HelpRows[help_row_count] = {
 // the caller redraws the window.
 void show_help() {
     reset_video_mode();
+    host_status_row_shows(status_shows_nothing, 0, 0);  // the help's last row takes its place
     for (int16_t row = 0; row < help_row_count; ++row)
         draw_text_row(reinterpret_cast<const uint8_t*>(HelpRows[row]),
                       static_cast<int16_t>(strlen(HelpRows[row])), row, whole_row_mode);

@@ -8,14 +8,17 @@
 #include "control/keyboard.h"
 #include "display/frame_buffer.h"
 #include "display/text_rows.h"
+#include "platform/platform.h"
 #include "text/text_buffer.h"
 
 void show_status(const char* s) {
+    host_status_row_shows(status_shows_message, 0, 0);
     draw_text_row(reinterpret_cast<const uint8_t*>(s), static_cast<int16_t>(strlen(s)), status_row,
                   whole_row_mode);
 }
 
 void clear_status() {
+    host_status_row_shows(status_shows_nothing, 0, 0);
     clear_text_row(status_row);
     lcd_refresh();
 }

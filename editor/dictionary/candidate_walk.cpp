@@ -113,3 +113,22 @@ char* get_candidate_within(const char* reading, int16_t mode, int max_bytes) {
 char* get_candidate(const char* reading, int16_t mode) {
     return get_candidate_within(reading, mode, dict_candidate_size - 1);
 }
+
+void candidate_place(int max_bytes, int16_t* place, int16_t* count) {
+    const CandidateWalkerRecord& cw = CandidateWalker;
+    *place = 0;
+    *count = 0;
+    size_t limit = max_bytes < 0 ? 0 : static_cast<size_t>(max_bytes);
+    if (limit > dict_candidate_size - 1) limit = dict_candidate_size - 1;
+    const char* field = strchr(cw.candidate_line, '/');
+    while (field) {
+        ++field;
+        const char* end = strchr(field, '/');
+        if (!end) break;
+        if (static_cast<size_t>(end - field) <= limit) {
+            ++*count;
+            if (field == cw.candidate_cursor) *place = *count;
+        }
+        field = end;
+    }
+}

@@ -67,6 +67,9 @@ void set_result(Dialogue& d, const char* a, const char* b) {
 void show_current(Dialogue& d) {
     set_result(d, d.current, KanaInputLine.kana_text + stem_bytes(d.stem));
     show_composition(d.result);
+    int16_t place, count;
+    candidate_place(conversion_result_size - 1 - rest_bytes(d.stem), &place, &count);
+    host_status_row_shows(status_shows_candidate, place, count);
 }
 
 // Only candidates that fit the result with the rest of the kana are offered.
@@ -83,6 +86,7 @@ void give_up(Dialogue& d) {
     d.current = nullptr;
     set_result(d, KanaInputLine.kana_text, "");
     show_composition(d.result);
+    host_status_row_shows(status_shows_candidate, 0, 0);
 }
 
 // Looks up from the stem, okuri reading first, shrinking the stem until a

@@ -23,4 +23,10 @@ char* get_candidate(const char* reading, int16_t mode);
 // ones are passed over in every mode, as are fields without a closing "/".
 // get_candidate itself takes at most dict_candidate_size - 1 bytes.
 char* get_candidate_within(const char* reading, int16_t mode, int max_bytes);
+// Where the candidate get_candidate_within last gave stands among the
+// candidates of its dictionary line that fit max_bytes: *place from 1 (0
+// when none is current) of *count.  Only the line in hand is counted: the
+// dictionary is not read again (a reading continued on further lines counts
+// each line apart).
+void candidate_place(int max_bytes, int16_t* place, int16_t* count);
 uint8_t convert();

@@ -201,9 +201,8 @@ bool insert_double_byte_after(PendingInput& in, uint8_t lead) {
     return true;
 }
 
-}  // namespace
-
-void kana_input(uint8_t first) {
+// The composition that begins with the key first, up to its end.
+void compose(uint8_t first) {
     KanaInputLineRecord& line = KanaInputLine;
     PendingInput in;
     start_afresh(in);
@@ -288,4 +287,12 @@ void kana_input(uint8_t first) {
         }
         key = read_key();
     }
+}
+
+}  // namespace
+
+void kana_input(uint8_t first) {
+    KanaInputLine.open = 1;
+    compose(first);
+    KanaInputLine.open = 0;
 }

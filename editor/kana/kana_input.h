@@ -13,6 +13,9 @@ struct KanaInputLineRecord {
     uint16_t kana_start[kana_pieces];
     char kana_key[kana_pieces];
     char composition[kana_text_size];
+    // 1 while kana_input reads keys (a composition or its conversion is
+    // open), so that the host can tell where a key it types will land.
+    uint16_t open;
 };
 extern KanaInputLineRecord KanaInputLine;
 

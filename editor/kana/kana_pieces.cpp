@@ -4,6 +4,7 @@
 #include "display/frame_buffer.h"
 #include "display/text_rows.h"
 #include "kana/kana_input.h"
+#include "platform/platform.h"
 
 KanaInputLineRecord KanaInputLine;
 
@@ -28,6 +29,7 @@ void append_kana(const char* s, char key) {
 
 void show_composition(const char* s) {
     clear_text_row(status_row);
+    host_status_row_shows(*s != '\0' ? status_shows_composition : status_shows_nothing, 0, 0);
     if (*s != '\0') {
         // The text and the "＿" mark that says the line waits for more.
         uint8_t shown[kana_text_size + 3];

@@ -118,6 +118,16 @@ void dos_flush_keyboard();
 // The palmtop has nowhere to say it and does nothing.
 void host_composition_key_ignored();
 
+// What the StatusRow holds, told whenever the editor writes there, for a
+// host that reads it out or puts its own cursor there.  A candidate's place
+// counts from 1 among the candidates of its dictionary line that fit (0 of 0
+// when the kana are shown unconverted).  The palmtop does nothing with it.
+constexpr uint8_t status_shows_nothing = 0;
+constexpr uint8_t status_shows_message = 1;
+constexpr uint8_t status_shows_composition = 2;
+constexpr uint8_t status_shows_candidate = 3;
+void host_status_row_shows(uint8_t shows, int16_t candidate_place, int16_t candidate_count);
+
 // ---- Video BIOS ----------------------------------------------------------------
 // INT 10h function 00h: sets the mode; blanks the video memory and the LCD.
 void bios_set_video_mode(uint8_t mode);

@@ -341,6 +341,25 @@ class PageTest(CanvasChecks, unittest.TestCase):
                          'Open a document again')
         self.assertEqual(b.js("return document.activeElement.id"), 'new-name')
 
+    def test_the_footer_links_the_licences_of_the_page_and_of_its_data(self):
+        b = self.browser
+        b.open()
+        b.driver.find_element('css selector', 'footer a[href="licences.html"]').click()
+        b.wait_for("document.readyState === 'complete' && location.pathname.endsWith('licences.html')",
+                   'the Licences page')
+        sections = b.js("return Array.from(document.querySelectorAll('main section')).map(s => s.id);")
+        for notice in ('mibr', 'dictionary', 'font', 'mecab-ipadic', 'kanji-readings'):
+            self.assertIn(notice, sections)
+        text = b.js('return document.body.textContent;')
+        for holder in ('The mibr developers', 'Masahiko Sato', 'SKK Development Team', 'Num Kadoma',
+                       'Nara Institute of Science and Technology', 'James William Breen'):
+            self.assertIn(holder, text)
+        links = b.js("return Array.from(document.querySelectorAll('a')).map(a => a.getAttribute('href'));")
+        self.assertIn('LICENSE.txt', links)
+        self.assertTrue(any(l.startswith('mibr-') and l.endswith('.tar.gz') for l in links), links)
+        with open(os.path.join(SITE_DIR, 'LICENSE.txt')) as f:
+            self.assertIn('GNU GENERAL PUBLIC LICENSE\n                       Version 2, June 1991', f.read())
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -25,15 +25,23 @@ KEY_BAR = ['F1', 'F2', 'F3', 'F4', 'F10', 'Esc', 'Tab', 'ShiftTab', 'BS', 'Home'
 class OwnServer:
     """A copy of the page on a server of its own, which a test can stop."""
 
-    def __init__(self):
+    def __init__(self, under=''):
+        """under: the path of the copy on the server ('' the top, 'a/')."""
         self.folder = tempfile.mkdtemp(prefix='mibr-browser-site-')
-        self.site = os.path.join(self.folder, 'site')
+        self.top = os.path.join(self.folder, 'site')
+        self.site = os.path.join(self.top, under)
         shutil.copytree(SITE_DIR, self.site)
         self.server = http.server.ThreadingHTTPServer(
-            ('127.0.0.1', 0), functools.partial(QuietHandler, directory=self.site))
+            ('127.0.0.1', 0), functools.partial(QuietHandler, directory=self.top))
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.url = 'http://127.0.0.1:%d/' % self.server.server_address[1]
+        self.origin = 'http://127.0.0.1:%d/' % self.server.server_address[1]
+        self.url = self.origin + under
         self.running = True
+
+    def deploy_also(self, under):
+        """Another copy of the page on the same server; returns its address."""
+        shutil.copytree(SITE_DIR, os.path.join(self.top, under))
+        return self.origin + under
 
     def stop(self):
         if self.running:
@@ -78,8 +86,10 @@ class PhoneTest(CanvasChecks, unittest.TestCase):
         b.driver.execute_cdp_cmd('Input.insertText', {'text': text})
         b.wait_for('Module.mibr.keyEvents > %d' % passed, 'the page to pass the text on')
         b.wait_for_rest()
-        # The field keeps nothing of it: nothing can be typed twice.
-        self.assertEqual(b.js("return document.getElementById('keys-in').value"), '')
+        # The field keeps nothing of it but the line the cursor is on, as
+        # the page put it there: nothing can be typed twice.
+        self.assertEqual(b.js("return document.getElementById('keys-in').value"),
+                         b.js("return Module.mibr.speechState().line"))
 
     def test_touch_alone_types_converts_and_saves(self):
         b = self.browser
@@ -128,13 +138,16 @@ class PhoneTest(CanvasChecks, unittest.TestCase):
         b.wait_until_stored()
         self.assertEqual(bytes(b.js("return Array.from(Module.mibr.readDocument('MEMO.TXT'));")), saved)
         self.assertIn('Stored in this browser.', self.state())
-        # A screen reader's copy of the screen: the document rows and the
-        # status row as text, in a labelled live region.
+        # The screen's text copy: the document rows and the status row as
+        # text, in Japanese, not a live region (what is announced has
+        # regions of its own), its line-end marks hidden from a reader.
         region = b.js("""const r = document.getElementById('lcd-text');
-            return {live: r.getAttribute('aria-live'), label: r.getAttribute('aria-label'),
+            return {live: r.getAttribute('aria-live'), lang: r.closest('[lang]').lang,
+                    hidden: Array.from(r.querySelectorAll('[aria-hidden=true]')).map(m => m.textContent),
                     rows: Array.from(r.children).map(c => c.textContent)};""")
-        self.assertEqual(region['live'], 'polite')
-        self.assertTrue(region['label'])
+        self.assertIsNone(region['live'])
+        self.assertEqual(region['lang'], 'ja')
+        self.assertEqual(region['hidden'], ['¶', '¶'])
         self.assertEqual(len(region['rows']), 7)
         # Each line with the LCD's line-end mark, the second one empty; the
         # status row is blank after the save.
@@ -262,12 +275,13 @@ class PhoneTest(CanvasChecks, unittest.TestCase):
             cached = b.driver.execute_async_script("""
                 const done = arguments[arguments.length - 1];
                 caches.keys().then(async (names) => {
-                  const mine = names.filter((n) => n.startsWith('mibr-'));
+                  const mine = names.filter((n) => n.startsWith('mibr '));
                   const c = await caches.open(mine[0]);
                   done({names: mine, urls: (await c.keys()).map((r) => new URL(r.url).pathname)});
                 });""")
             self.assertEqual(len(cached['names']), 1, cached)
-            for path in ('/', '/mibr.wasm', '/mibr.js', '/data/jisyo.dic', '/data/elisa100.fnt'):
+            for path in ('/', '/mibr.wasm', '/mibr.js', '/data/jisyo.dic', '/data/elisa100.fnt', '/licences.html',
+                         '/LICENSE.txt'):
                 self.assertIn(path, cached['urls'])
             server.stop()
             b.driver.get(server.url + '?doc=MEMO.TXT')
@@ -306,7 +320,7 @@ class PhoneTest(CanvasChecks, unittest.TestCase):
             with open(sw) as f:
                 text = f.read()
             with open(sw, 'w') as f:
-                f.write(text.replace("const cacheName = 'mibr-", "const cacheName = 'mibr-rebuilt"))
+                f.write(text.replace("const cacheName = cachePrefix + '", "const cacheName = cachePrefix + 'rebuilt"))
             b.driver.get(server.url + '?doc=MEMO.TXT')
             b.wait_for_rest()
             now = names
@@ -314,13 +328,50 @@ class PhoneTest(CanvasChecks, unittest.TestCase):
             while time.time() < end:
                 now = b.driver.execute_async_script(
                     "const done = arguments[arguments.length - 1]; caches.keys().then(done);")
-                if len(now) == 1 and now[0].startswith('mibr-rebuilt'):
+                if len(now) == 1 and now[0].startswith('mibr %s rebuilt' % server.url):
                     break
                 time.sleep(0.2)
             self.assertEqual(len(now), 1, now)
-            self.assertTrue(now[0].startswith('mibr-rebuilt'), now)
+            self.assertTrue(now[0].startswith('mibr %s rebuilt' % server.url), now)
             self.assertNotIn(now[0], names)
             self.assertEqual(b.file_digest('/mibr/c/dic/jisyo.dic'), learned)
+        finally:
+            server.close()
+
+    def test_two_deployments_on_one_site_keep_each_their_own_offline_copy(self):
+        # The second copy lies inside the first's folder, where the first's
+        # worker also answers until the second's own takes over.
+        server = OwnServer('one/')
+        try:
+            b = self.browser
+            two = server.deploy_also('one/two/')
+            names = []
+            for url in (server.url, two):
+                b.driver.get(url + '?doc=MEMO.TXT')
+                b.wait_for("document.body.dataset.ready === 'yes'", 'the page at ' + url + ' to load')
+                b.wait_for_rest()
+                end = time.time() + 30
+                while time.time() < end:
+                    names = b.driver.execute_async_script(
+                        "const done = arguments[arguments.length - 1]; caches.keys().then(done);")
+                    if any(n.startswith('mibr %s ' % url) for n in names):
+                        break
+                    time.sleep(0.2)
+            own = lambda url: [n for n in names if n.startswith('mibr %s ' % url)]
+            self.assertEqual(len(own(server.url)), 1, names)
+            self.assertEqual(len(own(two)), 1, names)
+            # Once the second worker is activated its cleaning is done (the
+            # activate event's work comes first): the first's cache is left.
+            end = time.time() + 30
+            while time.time() < end and not b.driver.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    navigator.serviceWorker.getRegistration(arguments[0]).then(
+                      (r) => done(!!(r && r.active && r.active.state === 'activated')));""", two):
+                time.sleep(0.2)
+            names = b.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1]; caches.keys().then(done);")
+            self.assertEqual(len(own(server.url)), 1, names)
+            self.assertEqual(len(own(two)), 1, names)
         finally:
             server.close()
 

@@ -1,5 +1,5 @@
 // Text a soft keyboard commits, as the PC keys the browser host types.
-#include "platform/browser/typed_text.h"
+#include "platform/shared/text_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ const TextCase text_cases[] = {
 
 TEST(TypedText, KeysOfCommittedText) {
     for (const TextCase& c : text_cases) {
-        TypedKeys t = keys_of_typed_text(c.text);
+        TextKeys t = keys_of_text(c.text);
         EXPECT_EQ(t.keys, c.keys) << c.text;
         EXPECT_EQ(t.left_out, c.left_out) << c.text;
     }

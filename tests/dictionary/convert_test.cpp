@@ -3,6 +3,9 @@
 #include "display/font.h"
 #include "kana/kana_input.h"
 #include "text/editing.h"
+#include "platform/linux/test_hooks.h"
+#include "platform/platform.h"
+#include "platform/shared/status_row_focus.h"
 
 #include "dictionary_fixture.h"
 
@@ -160,6 +163,45 @@ TEST_F(Convert, CandidatesThatDoNotFitWithTheRestArePassedOver) {
     new_document();
     run(long_kana, {key_space, key_space, key_enter});
     EXPECT_EQ(document(), "か" + rest);
+}
+
+// What the status row holds, as the host is told it, at each key the
+// dialogue reads: the candidate and its place among the line's candidates,
+// so that a host can say "角 3/4"; the kana unconverted are place 0.
+std::vector<std::string> places_seen;
+
+void note_place() {
+    const StatusRowUseRecord& u = StatusRowUse;
+    places_seen.push_back(std::to_string(u.shows) + ":" + std::to_string(u.candidate_place) + "/" +
+                          std::to_string(u.candidate_count));
+}
+
+TEST_F(Convert, TheHostIsToldEachCandidatesPlace) {
+    open_lines(lines);
+    const std::string candidate = std::to_string(status_shows_candidate) + ":";
+    struct Case {
+        const char* what;
+        std::vector<Piece> pieces;
+        std::vector<uint16_t> keys;
+        std::vector<std::string> seen;
+    };
+    const std::vector<Case> cases = {
+        {"four candidates, stepped and back", kaku, {key_space, key_space, key_up, key_enter},
+         {candidate + "1/4", candidate + "2/4", candidate + "3/4", candidate + "2/4"}},
+        {"Up on the first stays first", kaku, {key_up, key_enter}, {candidate + "1/4", candidate + "1/4"}},
+        // かき: the okuri reading かk, then the stem か, then the kana.
+        {"a shorter reading counts its own", kaki, {key_space, key_space, key_space, key_enter},
+         {candidate + "1/1", candidate + "1/2", candidate + "2/2", candidate + "0/0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        new_document();
+        places_seen.clear();
+        test_on_key_read(note_place);
+        run(c.pieces, c.keys);
+        test_on_key_read(nullptr);
+        EXPECT_EQ(places_seen, c.seen);
+    }
 }
 
 }  // namespace

@@ -117,6 +117,16 @@ TEST_F(HangUp, UnsavedTextIsKeptBesideTheDocumentInItsOwnForm) {
         }
 }
 
+TEST_F(HangUp, TheNextStartInTheTerminalShowsTheKeptFileOnItsHostLine) {
+    Machine m;
+    m.write("MEMO.TXT", "old\r\n");
+    m.write("MEMO.TXT.mibr-save", "kept\r\n");
+    Tmux t(pane_command(m, "MEMO.TXT"), 100, 30);
+    EXPECT_TRUE(eventually([&] { return t.capture().find("unsaved text kept: MEMO.TXT.mibr-save") !=
+                                        std::string::npos; }))
+        << t.capture();
+}
+
 TEST_F(HangUp, ANewDocumentIsKeptToo) {
     Machine m;
     const std::string err = run_and_end(m, "NEW.TXT", typed_abc, Ending::terminate);

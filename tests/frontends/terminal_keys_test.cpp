@@ -2,6 +2,7 @@
 // (scan << 8 | ASCII) out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,10 @@ TEST(TerminalKeys, EveryPrintableCharacterWithItsUsScanCode) {
 
 TEST(TerminalKeys, TextBeyondAscii) {
     EXPECT_EQ(decode("\uFF71"), std::vector<uint16_t>{0x00B1});  // half-width katakana ｱ
-    EXPECT_EQ(decode("\u00E9\u3042"), std::vector<uint16_t>{});
+    // What an input method commits: kana and kanji as their two Shift-JIS
+    // bytes, a character without a Shift-JIS form left out.
+    EXPECT_EQ(decode("\u00E9\u3042"), (std::vector<uint16_t>{0x0082, 0x00A0}));
+    EXPECT_EQ(decode("\u65E5\u672C\u8A9E"), (std::vector<uint16_t>{0x0093, 0x00FA, 0x0096, 0x007B, 0x008C, 0x00EA}));
     EXPECT_EQ(decode("ab\x1b[Ac"), (std::vector<uint16_t>{0x1E61, 0x3062, 0x4800, 0x2E63}));
 }
 
@@ -123,6 +127,63 @@ TEST(TerminalKeys, LoneEscWaitsForTheTimeout) {
     EXPECT_TRUE(d.feed("\x1b", 1, out));
     d.take(out, true);
     EXPECT_EQ(out, std::vector<uint16_t>{0x011B});
+}
+
+// Bytes fed in pieces of the given sizes (the rest in one), with xterm's
+// bracketed-paste marks looked for: the keys, and each paste as
+// "<at>:<text>".
+struct Decoded {
+    std::vector<uint16_t> keys;
+    std::vector<std::string> pastes;
+};
+Decoded decode_pasting(const std::string& bytes, std::vector<size_t> pieces = {}) {
+    TerminalKeyDecoder d("xterm");
+    d.set_paste_marks("\x1b[200~", "\x1b[201~");
+    Decoded out;
+    size_t at = 0;
+    pieces.push_back(bytes.size());
+    // The pieces follow one another within the wait for more; after the
+    // last, nothing comes.
+    bool pending = false;
+    for (size_t n : pieces) {
+        n = std::min(n, bytes.size() - at);
+        pending = d.feed(bytes.data() + at, n, out.keys);
+        at += n;
+        if (at == bytes.size()) break;
+    }
+    if (pending) d.take(out.keys, true);
+    for (const TerminalPaste& p : d.take_pastes()) out.pastes.push_back(std::to_string(p.at) + ":" + p.text);
+    return out;
+}
+
+TEST(TerminalKeys, BracketedPasteIsKeptWholeAndInPlace) {
+    // Keys before and after, the paste's own bytes untouched (its Esc and
+    // its line breaks are no keys).
+    Decoded d = decode_pasting("a\x1b[200~x\x1b[Ay\r\n\x1b[201~b");
+    EXPECT_EQ(d.keys, (std::vector<uint16_t>{0x1E61, 0x3062}));
+    EXPECT_EQ(d.pastes, std::vector<std::string>{"1:x\x1b[Ay\r\n"});
+    // The marks split across reads at every byte.
+    const std::string split = "\x1b[200~\xE6\x9D\xB1\x1b[201~\x1bOP";
+    for (size_t cut = 1; cut < split.size(); ++cut) {
+        Decoded p = decode_pasting(split, {cut});
+        EXPECT_EQ(p.keys, std::vector<uint16_t>{0x3B00}) << cut;  // F1
+        EXPECT_EQ(p.pastes, std::vector<std::string>{"0:\xE6\x9D\xB1"}) << cut;
+    }
+    // An Esc that begins no mark is still a key.
+    Decoded esc = decode_pasting("\x1b[2~");
+    EXPECT_EQ(esc.keys, std::vector<uint16_t>{0x5200});  // Insert
+    EXPECT_TRUE(esc.pastes.empty());
+}
+
+TEST(TerminalKeys, TypedTextWithoutShiftJisIsCounted) {
+    TerminalKeyDecoder d("xterm");
+    std::vector<uint16_t> out;
+    const std::string typed = "\xF0\x9F\x98\x80\xE3\x81\x82\xF0\x9F\x8D\xA3";  // 😀あ🍣
+    d.feed(typed.data(), typed.size(), out);
+    EXPECT_EQ(out, (std::vector<uint16_t>{0x0082, 0x00A0}));
+    uint32_t first = 0;
+    EXPECT_EQ(d.take_left_out(&first), 2);
+    EXPECT_EQ(first, 0x1F600u);
 }
 
 TEST(TerminalKeys, LongPastesAreDecodedWhole) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "frontends/e2e_support.h"
@@ -130,6 +131,46 @@ TEST_P(TerminalText, TheCursorIsHiddenOnTheHelpScreen) {
     EXPECT_TRUE(eventually([&] { return t.cursor() == std::make_pair(left + 1 + 2 * 3, top + 1); }));
 }
 
+// Characters of UTF-8 text: the cells a row of the pane holds.
+int cells_of(const std::string& row) {
+    int n = 0;
+    for (unsigned char ch : row) n += (ch & 0xC0) != 0x80;
+    return n;
+}
+
+// While a composition, a candidate or a question is on the status row, the
+// pane's cursor stands there, where a terminal screen reader follows it:
+// on the composition's mark, after the question; then back on the
+// cursor's cell.
+TEST_P(TerminalText, TheCursorStandsOnTheStatusRowWhileItIsInUse) {
+    m.write("DOC.TXT", "abc\r\n");
+    Tmux t(text_pane(m, GetParam()), 80, 24);
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "ａｂｃ¶"; })) << t.capture();
+    int top, left;
+    ASSERT_TRUE(frame_at(t.capture(), top, left));
+    const auto status_cell = [&](int c) { return std::make_pair(left + 1 + 2 * c, top + 7); };
+    EXPECT_TRUE(eventually([&] { return t.cursor() == std::make_pair(left + 1, top + 1); }));
+
+    t.send({"-l", "niho"});
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 6) == "にほ＿"; })) << t.capture();
+    EXPECT_TRUE(eventually([&] { return t.cursor() == status_cell(2); })) << t.cursor().first << "," << t.cursor().second;
+    t.send({"-l", "ngo"});
+    t.send({"Space"});
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 6) == "日本語＿"; })) << t.capture();
+    EXPECT_TRUE(eventually([&] { return t.cursor() == status_cell(3); }));
+    t.send({"Enter"});
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "日本語ａｂｃ¶"; })) << t.capture();
+    EXPECT_TRUE(eventually([&] { return t.cursor() == std::make_pair(left + 1 + 2 * 3, top + 1); }));
+
+    t.send({"F2"});
+    ASSERT_TRUE(eventually([&] { return has(lcd_row(t.capture(), 6), "（ｙ／ｎ／Ｅｓｃ）"); })) << t.capture();
+    const int question = cells_of(lcd_row(t.capture(), 6));
+    EXPECT_TRUE(eventually([&] { return t.cursor() == status_cell(question); }));
+    t.send({"Escape"});
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 6) == ""; })) << t.capture();
+    EXPECT_TRUE(eventually([&] { return t.cursor() == std::make_pair(left + 1 + 2 * 3, top + 1); }));
+}
+
 // A composition longer than the status row: its 27th cell is marked in
 // the frame's right side.
 TEST_P(TerminalText, ALongCompositionIsMarkedAtTheRowsEnd) {
@@ -180,13 +221,15 @@ TEST_P(TerminalText, TooSmallATerminalTakesNoKeys) {
     EXPECT_EQ(m.read("DOC.TXT"), "abc\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Terms, TerminalText, ::testing::Values("xterm-256color", "tmux-256color", "screen"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             for (char& ch : name)
-                                 if (ch == '-') ch = '_';
-                             return name;
-                         });
+// A test's name for the TERM it runs under.
+std::string term_name(const ::testing::TestParamInfo<const char*>& info) {
+    std::string name = info.param;
+    for (char& ch : name)
+        if (ch == '-') ch = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalText, ::testing::Values("xterm-256color", "tmux-256color", "screen"), term_name);
 
 // The lcd picture needs 122 x 34: at 80 x 24 it asks for that size.
 TEST(TerminalLcd, NeedsItsOwnSize) {
@@ -206,6 +249,200 @@ TEST(TerminalPicture, AnUnknownMibrTerminalIsAUsageError) {
     EXPECT_EQ(r.status, 2) << r.describe();
     EXPECT_NE(r.err.find("MIBR_TERMINAL=pixels"), std::string::npos) << r.err;
     EXPECT_EQ(m.run({"DOC.TXT"}, "F3\n", {{"MIBR_TERMINAL", "lcd"}}).status, 0);
+}
+
+// ---- text from the system: what an input method commits, pastes, the host's line ----
+
+// The row under the frame: the host's line, trailing blanks dropped.
+std::string host_row(const std::string& capture) {
+    int top, left;
+    if (!frame_at(capture, top, left)) return "(no frame)";
+    const std::vector<std::string> lines = pane_lines(capture);
+    if (top + 9 >= static_cast<int>(lines.size())) return "(no row)";
+    std::string line = lines[static_cast<size_t>(top + 9)];
+    line.erase(0, std::min(line.size(), static_cast<size_t>(left)));
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+// The document as saved, in UTF-8 by iconv (CP932 in).
+std::string saved_as_utf8(const Machine& m) {
+    return output_of("iconv -f CP932 -t UTF-8 " + shell_quoted(m.host("DOC.TXT")) + " 2>&1");
+}
+
+class TerminalSystemText : public TerminalText {
+protected:
+    void SetUp() override {
+        TerminalText::SetUp();
+        if (IsSkipped()) return;
+        if (!on_path("iconv")) GTEST_SKIP() << "iconv is not installed";
+    }
+    // Sends keys and waits until the editor has read `more` more of them.
+    void send_read(const Tmux& t, const std::vector<std::string>& keys, int more) {
+        t.send(keys);
+        read_ += more;
+        ASSERT_TRUE(eventually([&] { return keys_read(trace()) >= read_; })) << keys_read(trace()) << "\n"
+                                                                            << t.capture();
+    }
+    // Pastes text as the terminal does when the program asked for bracketed
+    // paste (tmux's -p), its line ends as they are (-r).
+    void paste(const Tmux& t, const std::string& text) {
+        const std::string file = m.host("paste.txt");
+        std::ofstream(file, std::ios::binary) << text;
+        t.run({"load-buffer", "-b", "p", file});
+        t.run({"paste-buffer", "-p", "-r", "-b", "p", "-t", "t"});
+    }
+    void save(const Tmux& t) {
+        send_read(t, {"F2"}, 1);
+        t.send({"y"});
+        ASSERT_TRUE(eventually([&] { return m.exists("DOC.TXT"); })) << t.capture();
+        ASSERT_TRUE(eventually([&] { return has(host_row(t.capture()), "saved "); })) << t.capture();
+    }
+    int read_ = 0;
+};
+
+// An input method's committed text (UTF-8 keys) is that text in kana and in
+// direct input: kana, kanji, full-width letters, NEC row 13; ASCII keys
+// stay keys, so romaji still compose.
+TEST_P(TerminalSystemText, CommittedTextIsTypedInEitherInputMode) {
+    Tmux t(text_pane(m, GetParam()), 80, 24);
+    ASSERT_TRUE(eventually([&] { return has(host_row(t.capture()), "kana"); })) << t.capture();
+    send_read(t, {"-l", "\u304B\u306A\u6F22\u5B57\uFF21\uFF22\u2460"}, 14);  // かな漢字ＡＢ①
+    send_read(t, {"F10"}, 1);
+    ASSERT_TRUE(eventually([&] { return has(host_row(t.capture()), "direct"); })) << t.capture();
+    send_read(t, {"-l", "\u65E5\u672Cab"}, 6);  // 日本ab
+    send_read(t, {"F10"}, 1);
+    send_read(t, {"-l", "ka"}, 2);
+    send_read(t, {"Enter"}, 1);
+    // (The test font draws ① as 〓: the saved bytes tell.)
+    ASSERT_TRUE(eventually([&] { return has(lcd_row(t.capture(), 0), "日本ａｂか¶"); })) << t.capture();
+    save(t);
+    EXPECT_EQ(saved_as_utf8(m), "\u304B\u306A\u6F22\u5B57\uFF21\uFF22\u2460\u65E5\u672Cab\u304B");
+    // A character without a Shift-JIS form: the rest is typed, and the
+    // host's line names it.
+    send_read(t, {"-l", "x\U0001F600y"}, 0);
+    ASSERT_TRUE(eventually([&] {
+        return host_row(t.capture()) == "DOC.TXT  Not typed: \U0001F600 (U+1F600) has no Shift-JIS form";
+    })) << t.capture();
+    EXPECT_TRUE(eventually([&] { return has(lcd_row(t.capture(), 6), "ｘｙ"); })) << t.capture();
+}
+
+// A paste goes in literally with kana input on: an open composition first,
+// then ASCII as ASCII, each line-break form as one, TAB as TAB; escape
+// sequences and control characters are left out, an emoji is named; kana
+// input is on again after it.
+TEST_P(TerminalSystemText, APasteIsTypedLiterally) {
+    Tmux t(text_pane(m, GetParam()), 80, 24);
+    ASSERT_TRUE(eventually([&] { return has(host_row(t.capture()), "kana"); })) << t.capture();
+    send_read(t, {"-l", "ka"}, 2);
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 6) == "か＿"; })) << t.capture();
+    paste(t, "see https://example.com/\r\nmeeting\rat\n10:30\tend\x1b[31m red\x1b]0;title\x07\x01\U0001F600");
+    ASSERT_TRUE(eventually([&] {
+        return host_row(t.capture()) == "DOC.TXT  Not typed: \U0001F600 (U+1F600) has no Shift-JIS form";
+    })) << t.capture();
+    EXPECT_EQ(lcd_row(t.capture(), 0), "かｓｅｅ　ｈｔｔｐｓ：／／ｅｘａｍｐｌｅ．ｃｏｍ／¶") << t.capture();
+    EXPECT_EQ(lcd_row(t.capture(), 6), "") << t.capture();
+    // Romaji compose again afterwards.
+    t.send({"-l", "ni"});
+    t.send({"Enter"});
+    ASSERT_TRUE(eventually([&] { return has(lcd_row(t.capture(), 3), "ｅｎｄ　ｒｅｄに¶"); })) << t.capture();
+    EXPECT_TRUE(eventually([&] { return has(host_row(t.capture()), "modified  kana"); })) << t.capture();
+    save(t);
+    EXPECT_EQ(saved_as_utf8(m), "\u304Bsee https://example.com/\r\nmeeting\r\nat\r\n10:30\tend red\u306B");
+}
+
+// A paste longer than the document can take stops at the limit message;
+// the host's line counts what was left out; the document keeps the rest.
+TEST_P(TerminalSystemText, APastePastTheLimitStopsThere) {
+    Tmux t(text_pane(m, GetParam()), 80, 24);
+    ASSERT_TRUE(eventually([&] { return has(host_row(t.capture()), "kana"); })) << t.capture();
+    std::string big;
+    for (int i = 0; i < 9000; ++i) big += "\u3042";  // あ: two bytes each, 8000 fit
+    paste(t, big);
+    ASSERT_TRUE(eventually([&] { return host_row(t.capture()) == "DOC.TXT  Paste stopped: 1000 characters left out"; }))
+        << t.capture();
+    EXPECT_TRUE(has(lcd_row(t.capture(), 6), "Ｐｒｅｓｓ")) << t.capture();
+    t.send({"Escape"});
+    ASSERT_TRUE(eventually([&] { return !has(lcd_row(t.capture(), 6), "Ｐｒｅｓｓ"); })) << t.capture();
+    send_read(t, {"F2"}, 0);
+    t.send({"y"});
+    ASSERT_TRUE(eventually([&] { return m.exists("DOC.TXT") && m.read("DOC.TXT").size() == 16000; })) << t.capture();
+    EXPECT_EQ(saved_as_utf8(m), big.substr(0, 8000 * 3));
+}
+
+// A paste is drawn once, when the editor waits after it, not once a
+// character: the terminal is sent one picture for all of it.
+TEST_P(TerminalSystemText, APasteIsShownOnce) {
+    Tmux t(text_pane(m, GetParam()), 80, 24);
+    ASSERT_TRUE(eventually([&] { return has(host_row(t.capture()), "kana"); })) << t.capture();
+    auto shown = [&] {
+        const std::vector<std::string> lines = lines_of(trace());
+        return std::count(lines.begin(), lines.end(), std::string("shown"));
+    };
+    const long before = shown();
+    std::string text;
+    for (int line = 0; line < 60; ++line) text += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWX\n";
+    paste(t, text);  // 3,000 characters
+    ASSERT_TRUE(eventually([&] { return has(host_row(t.capture()), "modified"); })) << t.capture();
+    EXPECT_EQ(shown(), before + 1);
+    // The window over the end: the last line's second display line.
+    EXPECT_EQ(lcd_row(t.capture(), 0), "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸ¶") << t.capture();
+}
+
+// Bracketed paste is asked for while the editor shows its screen and given
+// back with the screen, however the editor ends.
+TEST_P(TerminalSystemText, BracketedPasteIsOffAgainAtTheEnd) {
+    const std::string output = m.host("pane.out");
+    Tmux t(text_pane(m, GetParam()), 80, 24);
+    t.run({"pipe-pane", "-t", "t", "-O", "cat >> " + shell_quoted(output)});
+    ASSERT_TRUE(eventually([&] { return has(host_row(t.capture()), "kana"); })) << t.capture();
+    t.run({"resize-window", "-t", "t", "-x", "81", "-y", "24"});  // repainted, caught by the pipe
+    t.send({"F3"});
+    ASSERT_TRUE(eventually([&] { return has(t.capture(), "finished"); })) << t.capture();
+    const std::string out = slurp(output);
+    const size_t on = out.rfind("\x1b[?2004h"), off = out.rfind("\x1b[?2004l");
+    ASSERT_NE(off, std::string::npos) << out.size();
+    EXPECT_TRUE(on == std::string::npos || on < off);
+}
+
+// F1, F2 and F3 during a composition: the bell and the host's line say how
+// to go on; the composition stays.
+TEST_P(TerminalSystemText, SessionKeysDuringACompositionAreExplained) {
+    const std::string output = m.host("pane.out");
+    Tmux t(text_pane(m, GetParam()), 80, 24);
+    ASSERT_TRUE(eventually([&] { return has(host_row(t.capture()), "kana"); })) << t.capture();
+    t.run({"pipe-pane", "-t", "t", "-O", "cat >> " + shell_quoted(output)});
+    send_read(t, {"-l", "ka"}, 2);
+    send_read(t, {"F1"}, 1);
+    ASSERT_TRUE(eventually([&] {
+        return host_row(t.capture()) == "DOC.TXT  Enter or Esc ends the composition first";
+    })) << t.capture();
+    EXPECT_TRUE(eventually([&] { return has(slurp(output), "\a"); }));
+    EXPECT_EQ(lcd_row(t.capture(), 6), "か＿") << t.capture();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalSystemText, ::testing::Values("xterm-256color", "tmux-256color", "screen"),
+                         term_name);
+
+// The host's line takes the row under the frame only where there is one:
+// at 54 x 9 the editor works without it.
+TEST(TerminalHostLine, OnlyWhereTheTerminalHasATenthRow) {
+#if !MIBR_HAVE_TERMKEY
+    GTEST_SKIP() << "built without the terminal front end";
+#endif
+    if (!on_path("tmux")) GTEST_SKIP() << "tmux is not installed";
+    for (int rows : {9, 10}) {
+        Machine m;
+        Tmux t(text_pane(m, "xterm-256color"), 54, rows);
+        ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 6).find("【ＤＯＣ．ＴＸＴ】") == 0; })) << t.capture();
+        t.send({"-l", "\u6771\u4EAC"});
+        ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "東京¶"; })) << t.capture();
+        if (rows == 10)
+            EXPECT_TRUE(eventually([&] { return host_row(t.capture()) == "DOC.TXT  Shift-JIS CR LF  modified  kana  learning off"; }))
+                << t.capture();
+        else
+            EXPECT_EQ(host_row(t.capture()), "(no row)") << t.capture();
+    }
 }
 
 }  // namespace

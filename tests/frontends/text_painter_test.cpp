@@ -15,6 +15,7 @@
 #include "platform/linux/terminal/terminal_screen.h"
 #include "platform/linux/terminal/text_painter.h"
 #include "platform/shared/lcd_text.h"
+#include "platform/shared/utf8.h"
 
 #if MIBR_HAVE_TERMKEY
 
@@ -171,6 +172,32 @@ TEST_P(TextPainterOn, OnlyChangedCellsAreSent) {
     t.feed(moved);
     EXPECT_TRUE(shows(t, p, text));
     EXPECT_LE(moved.size(), 6u);
+}
+
+// A changed candidate goes out whole: the row's every character, from its
+// first cell on, in one piece of output; any other row only its change.
+TEST_P(TextPainterOn, AWholeRowIsWrittenWholeWhenOneCellChanges) {
+    model::Terminal t(80, 24, GetParam().ambiguous_wide);
+    TextPainter p(caps);
+    LcdText text = blank_text();
+    const uint32_t candidate[] = {0x65E5, 0x672C, 0x8A9E, 0xFF3F};  // 日本語＿
+    for (int c = 0; c < 4; ++c) text.cells[6][c] = candidate[c];
+    t.feed(p.full(80, 24, text));
+    text.cells[6][2] = 0x3054;  // 日本ご＿
+    const std::string whole = p.changes(text, 6);
+    t.feed(whole);
+    EXPECT_TRUE(shows(t, p, text));
+    std::string expected;
+    for (uint32_t u : {0x65E5u, 0x672Cu, 0x3054u, 0xFF3Fu}) append_utf8(expected, u);
+    EXPECT_NE(whole.find(expected), std::string::npos) << whole;
+    // The same change elsewhere sends the one character.
+    text.cells[6][2] = 0x8A9E;
+    const std::string piece = p.changes(text);
+    t.feed(piece);
+    EXPECT_TRUE(shows(t, p, text));
+    std::string kept;
+    append_utf8(kept, 0x65E5);
+    EXPECT_EQ(piece.find(kept), std::string::npos) << piece;
 }
 
 // A window scrolled by one row is scrolled in the terminal: far fewer

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "frontends/e2e_support.h"
@@ -15,6 +16,8 @@
 namespace {
 
 using namespace e2e;
+
+bool has_substring(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // An X server of our own on a display number it picks itself.
 class Xvfb {
@@ -168,7 +171,8 @@ TEST(WindowEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
         Screen first = lcd_in(load_xwd(shot), why);
         return first.valid && first.cursor_at(0, 0);
     })) << why << "\n" << slurp(m.host("window.out"));
-    EXPECT_EQ(xdotool(x.display(), {"getwindowname", window}), "DOC.TXT \u2014 mibr\n");
+    // The title names the document first; the host's line follows it.
+    EXPECT_EQ(xdotool(x.display(), {"getwindowname", window}).rfind("DOC.TXT \u2014 mibr", 0), 0u);
     xdotool(x.display(), {"windowfocus", "--sync", window});
 
     int typed = 0;
@@ -259,7 +263,8 @@ TEST(WindowEndToEnd, TheTitleNamesTheDocument) {
                      m.cwd(), out);
         // SDL may make the window again as it starts: ask for it until the
         // one found answers.
-        const std::string title = c.title;
+        // The host's line follows the names, once the editor waits for keys.
+        const std::string title = std::string(c.title) + " \u2014 Shift-JIS CR LF  kana  learning off";
         const std::string expected = "_NET_WM_NAME = \"" + title + "\"\nWM_NAME = \"" + title + "\"\n";
         std::string window, shown;
         eventually([&] {
@@ -278,4 +283,97 @@ TEST(WindowEndToEnd, TheTitleNamesTheDocument) {
         })) << c.document;
         EXPECT_EQ(editor.status(), 0) << slurp(out);
     }
+}
+
+// Text from the system: what an input method commits (xdotool types か東京
+// as text, the way one does), the clipboard pasted with Ctrl+Shift+V and
+// the primary selection with the middle button, both literally with kana
+// input on; Ctrl+Shift+C puts the whole document on the clipboard as UTF-8
+// with LF.  The save is read back with iconv.
+TEST(WindowEndToEnd, TextFromTheSystemAndTheClipboard) {
+#if !MIBR_HAVE_SDL2
+    GTEST_SKIP() << "built without SDL2";
+#endif
+    for (const char* tool : {"Xvfb", "xdotool", "xclip", "iconv"})
+        if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed";
+    Machine m;
+    Xvfb x(m.host("xvfb.log"));
+    ASSERT_FALSE(x.display().empty()) << slurp(m.host("xvfb.log"));
+    const std::string trace = m.host("window.trace");
+    Child editor({MIBR_BINARY, "DOC.TXT"},
+                 {{"DISPLAY", x.display()}, {"MIBR_FRONTEND", "window"}, {"MIBR_ROOT", m.root()},
+                  {"MIBR_TRACE", trace}, {"ASAN_OPTIONS", "detect_leaks=0"}},
+                 m.cwd(), m.host("window.out"));
+    ASSERT_TRUE(eventually([&] { return traced(trace, "mode 5"); })) << slurp(m.host("window.out"));
+    std::string window;
+    ASSERT_TRUE(eventually([&] {
+        window = mibr_window(x.display());
+        return !window.empty() && has_substring(xdotool(x.display(), {"getwindowname", window}), "kana");
+    })) << slurp(m.host("window.out"));
+    xdotool(x.display(), {"windowfocus", "--sync", window});
+    // xclip -i stays to serve the selection: its output goes elsewhere,
+    // so that it does not hold the pipe read here.
+    auto xclip = [&](const std::string& args) {
+        return output_of("DISPLAY=" + x.display() + " LC_ALL=C.UTF-8 xclip " + args + " 2>/dev/null");
+    };
+    auto offer = [&](const std::string& selection, const std::string& file) {
+        output_of("DISPLAY=" + x.display() + " xclip -selection " + selection + " -i " + shell_quoted(file) +
+                  " >/dev/null 2>&1");
+    };
+
+    // xdotool types a character no key carries by giving a spare key its
+    // keysym first; under Xvfb the press right after that change may go
+    // before the server's keymap has it, and nothing arrives.  Each
+    // character is typed until its two bytes are read.
+    int typed = 0;
+    for (const char* c : {"\u304B", "\u6771", "\u4EAC"}) {  // か東京
+        bool read = false;
+        for (int attempt = 0; attempt < 10 && !read; ++attempt) {
+            xdotool(x.display(), {"type", c});
+            read = eventually([&] { return keys_read(trace) >= typed + 2; }, 2);
+        }
+        ASSERT_TRUE(read) << c;
+        typed += 2;
+        ASSERT_EQ(keys_read(trace), typed);
+    }
+
+    // The clipboard: ASCII stays ASCII with kana input on, the line break
+    // is one, the emoji is left out and named in the title.
+    const std::string clip = m.host("clip.txt");
+    {
+        std::ofstream(clip, std::ios::binary) << "see you\r\nat 10:30\xF0\x9F\x98\x80";
+    }
+    offer("clipboard", clip);
+    xdotool(x.display(), {"key", "ctrl+shift+v"});
+    typed += 15;
+    ASSERT_TRUE(eventually([&] { return keys_read(trace) >= typed; })) << keys_read(trace);
+    EXPECT_TRUE(eventually([&] {
+        return has_substring(xdotool(x.display(), {"getwindowname", window}), "Not typed: \U0001F600 (U+1F600)");
+    })) << xdotool(x.display(), {"getwindowname", window});
+
+    // The primary selection, by the middle button over the LCD.
+    const std::string primary = m.host("primary.txt");
+    {
+        std::ofstream(primary, std::ios::binary) << "\t!";
+    }
+    offer("primary", primary);
+    xdotool(x.display(), {"mousemove", "--window", window, "40", "20", "click", "2"});
+    typed += 2;
+    ASSERT_TRUE(eventually([&] { return keys_read(trace) >= typed; })) << keys_read(trace);
+
+    // The whole document onto the clipboard.
+    xdotool(x.display(), {"key", "ctrl+shift+c"});
+    const std::string expected_utf8 = "\u304B\u6771\u4EAC" "see you\nat 10:30\t!";
+    EXPECT_TRUE(eventually([&] { return xclip("-selection clipboard -o") == expected_utf8; }))
+        << xclip("-selection clipboard -o");
+
+    xdotool(x.display(), {"key", "F2"});
+    ASSERT_TRUE(eventually([&] { return keys_read(trace) > typed; }));
+    xdotool(x.display(), {"key", "y"});
+    ASSERT_TRUE(eventually([&] { return m.exists("DOC.TXT") && m.read("DOC.TXT").size() > 20; }));
+    EXPECT_EQ(output_of("iconv -f CP932 -t UTF-8 " + shell_quoted(m.host("DOC.TXT"))),
+              "\u304B\u6771\u4EAC" "see you\r\nat 10:30\t!");
+    xdotool(x.display(), {"key", "F3"});
+    ASSERT_TRUE(eventually([&] { return editor.ended(); }));
+    EXPECT_EQ(editor.status(), 0) << slurp(m.host("window.out"));
 }

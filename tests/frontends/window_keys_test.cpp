@@ -107,7 +107,7 @@ TEST(WindowKeys, SpecialKeysAsTheBiosGivesThem) {
         {"Ctrl+I", SDLK_i, KMOD_LCTRL, "", 0x1709},
         {"Ctrl+M", SDLK_m, KMOD_RCTRL, "", 0x320D},
         {"Ctrl+H", SDLK_h, KMOD_LCTRL, "", 0x2308},
-        {"Ctrl+Shift+C", SDLK_c, KMOD_LCTRL | KMOD_LSHIFT, "", 0x2E03},
+        {"Ctrl+Shift+X", SDLK_x, KMOD_LCTRL | KMOD_LSHIFT, "", 0x2D18},
         {"Ctrl+[", SDLK_LEFTBRACKET, KMOD_LCTRL, "", 0x1A1B},
         {"Ctrl+Space", SDLK_SPACE, KMOD_LCTRL, " ", 0x3920},
         {"Alt+X", SDLK_x, KMOD_LALT, "x", 0x2D00},
@@ -147,7 +147,10 @@ TEST(WindowKeys, TextOfOtherLayoutsAndScripts) {
     // A half-width katakana is its one Shift-JIS byte; other characters
     // have no key.
     EXPECT_EQ(keys_of({text("\uFF71")}), std::vector<uint16_t>{0x00B1});
-    EXPECT_EQ(keys_of({text("\u00E9\u3042")}), std::vector<uint16_t>{});
+    // An input method's kana and kanji are their Shift-JIS bytes, typed at
+    // once; a character without a Shift-JIS form is left out and counted.
+    EXPECT_EQ(keys_of({text("\u00E9\u3042")}), (std::vector<uint16_t>{0x0082, 0x00A0}));
+    EXPECT_EQ(keys_of({text("\u6771\u4EAC")}), (std::vector<uint16_t>{0x0093, 0x008C, 0x008B, 0x009E}));
     // Text committed by an input method arrives in one event.
     EXPECT_EQ(keys_of({text("ab")}), (std::vector<uint16_t>{0x1E61, 0x3062}));
 }
@@ -202,5 +205,43 @@ TEST(WindowKeys, TextOfAClaimedKeyIsNotTypedTwice) {
 #else
 
 TEST(WindowKeys, NeedsSdl2) { GTEST_SKIP() << "built without SDL2"; }
+
+TEST(WindowKeys, ClipboardKeysAndTheMiddleButtonAreActions) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        WindowAction action;
+    } cases[] = {
+        {"Ctrl+Shift+V", press(SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL | KMOD_LSHIFT, "V"), WindowAction::paste_clipboard},
+        {"Shift+Insert", press(SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_LSHIFT, ""), WindowAction::paste_clipboard},
+        {"Ctrl+Shift+C", press(SDLK_c, SDL_SCANCODE_C, KMOD_RCTRL | KMOD_RSHIFT, "C"), WindowAction::copy_document},
+        {"Ctrl+V", press(SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL, ""), WindowAction::none},
+        {"Insert", press(SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_NONE, ""), WindowAction::none},
+    };
+    for (const Case& c : cases) {
+        WindowKeyState state;
+        std::vector<uint16_t> out;
+        for (const SDL_Event& e : c.events) window_keys_from_event(state, e, out);
+        EXPECT_EQ(state.action, c.action) << c.name;
+        // An action types nothing, its text neither.
+        if (c.action != WindowAction::none) EXPECT_TRUE(out.empty()) << c.name;
+    }
+    SDL_Event middle{};
+    middle.type = SDL_MOUSEBUTTONDOWN;
+    middle.button.button = SDL_BUTTON_MIDDLE;
+    WindowKeyState state;
+    std::vector<uint16_t> out;
+    window_keys_from_event(state, middle, out);
+    EXPECT_EQ(state.action, WindowAction::paste_primary);
+}
+
+TEST(WindowKeys, CommittedTextWithoutShiftJisIsCounted) {
+    WindowKeyState state;
+    std::vector<uint16_t> out;
+    window_keys_from_event(state, text("a\U0001F600b\U0001F363"), out);
+    EXPECT_EQ(out, (std::vector<uint16_t>{0x1E61, 0x3062}));
+    EXPECT_EQ(state.left_out, 2);
+    EXPECT_EQ(state.first_left_out, 0x1F600u);
+}
 
 #endif

@@ -3,7 +3,10 @@
 // project's build and of debian/changelog.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "build_info.h"
@@ -50,6 +53,25 @@ TEST(Version, DebianChangelogCarriesTheProjectVersion) {
     std::getline(f, first);
     EXPECT_EQ(first.rfind("mibr (" MIBR_VERSION ") ", 0), 0u)
         << "debian/changelog starts \"" << first << "\"; CMakeLists.txt has VERSION " MIBR_VERSION;
+}
+
+// The release's other records of its version: NEWS's newest entry and the
+// AppStream metainfo's newest release.
+TEST(Version, NewsAndTheMetainfoCarryTheProjectVersion) {
+    std::ifstream news(TEST_SOURCE_DIR "/../NEWS");
+    ASSERT_TRUE(news) << "no NEWS";
+    std::string line;
+    while (std::getline(news, line) && (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])))) {
+    }
+    EXPECT_EQ(line.rfind(MIBR_VERSION " (", 0), 0u) << "NEWS's newest entry is \"" << line << "\"";
+
+    std::ifstream metainfo(TEST_SOURCE_DIR "/../desktop/org.example.mibr.metainfo.xml");
+    ASSERT_TRUE(metainfo) << "no metainfo";
+    std::string text((std::istreambuf_iterator<char>(metainfo)), std::istreambuf_iterator<char>());
+    size_t release = text.find("<release version=\"");
+    ASSERT_NE(release, std::string::npos);
+    EXPECT_EQ(text.substr(release + 18, std::strlen(MIBR_VERSION) + 1), MIBR_VERSION "\"")
+        << "the metainfo's newest release is not " MIBR_VERSION;
 }
 
 }  // namespace

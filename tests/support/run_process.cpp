@@ -36,8 +36,12 @@ RunResult Machine::run_process(const std::string& program, const std::string& ar
 
     // Everything the child needs is made before the fork.
     std::vector<std::string> env_strings;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "MIBR_", 5) != 0) env_strings.push_back(*e);
+    // A variable given replaces the test's own (getenv takes the first).
+    for (char** e = environ; *e; ++e) {
+        const char* eq = std::strchr(*e, '=');
+        bool given = eq && env.count(std::string(*e, static_cast<size_t>(eq - *e))) != 0;
+        if (std::strncmp(*e, "MIBR_", 5) != 0 && !given) env_strings.push_back(*e);
+    }
     for (const auto& [name, value] : env) env_strings.push_back(name + "=" + value);
     std::vector<char*> envp;
     for (std::string& s : env_strings) envp.push_back(s.data());

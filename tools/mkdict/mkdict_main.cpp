@@ -17,6 +17,7 @@
 #include "dict_builder.h"
 #include "dict_check.h"
 #include "skk_source.h"
+#include "tool_information.h"
 #include "write_whole.h"
 
 namespace fs = std::filesystem;
@@ -33,13 +34,30 @@ const char* const default_sources[] = {
 // mecab-ipadic's source lexicon.
 const char* const default_lexicon = "/usr/share/mecab/dic/ipadic";
 
+const char help[] =
+    "Usage: mibr-mkdict [--lexicon DIR | --source-order] OUTDIR [SKK-FILE...]\n"
+    "       mibr-mkdict --check IDX DIC\n"
+    "       mibr-mkdict --help | --version\n"
+    "\n"
+    "The first form writes OUTDIR/jisyo.idx and OUTDIR/jisyo.dic, the dictionary of\n"
+    "mibr, from dictionaries in the SKK format, earlier files first (default:\n"
+    "SKK-JISYO.S, .M, .ML and .L in /usr/share/skk), keeping in each stretch the\n"
+    "words a frequency lexicon says are written most.\n"
+    "  --lexicon DIR   the lexicon: MeCab *.csv in EUC-JP\n"
+    "                  (default /usr/share/mecab/dic/ipadic)\n"
+    "  --source-order  fill each stretch in the sources' order, without a lexicon\n"
+    "The second form says what in a dictionary the editor cannot use.\n"
+    "\n"
+    "Manual: man mibr-mkdict\n";
+
 int usage() {
     std::fprintf(stderr,
                  "usage: mkdict [--lexicon DIR | --source-order] OUTDIR [SKK-FILE...]\n"
                  "                                write OUTDIR/jisyo.idx and OUTDIR/jisyo.dic\n"
                  "         --lexicon DIR        the frequency lexicon: MeCab *.csv in EUC-JP (default %s)\n"
                  "         --source-order       fill each stretch in the sources' order, without a lexicon\n"
-                 "       mkdict --check IDX DIC   check a dictionary\n",
+                 "       mkdict --check IDX DIC   check a dictionary\n"
+                 "       mkdict --help            tells more\n",
                  default_lexicon);
     return 2;
 }
@@ -206,6 +224,8 @@ int build(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    int answered = answer_tool_information(argc, argv, help);
+    if (answered >= 0) return answered;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usage();
     if (args[0] == "--check") {

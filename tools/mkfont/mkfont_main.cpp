@@ -8,21 +8,41 @@
 #include "../common/jis_x0208.h"
 #include "glyph_source.h"
 #include "../common/jis_unicode.h"
+#include "tool_information.h"
 #include "write_whole.h"
 
 namespace {
 
 const char* const default_font = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
 
-int usage() {
-    std::fprintf(stderr, "usage: mkfont OUT [FONT]\n  FONT defaults to %s\n", default_font);
+const char help[] =
+    "Usage: mibr-mkfont OUT [FONT]\n"
+    "       mibr-mkfont --help | --version\n"
+    "\n"
+    "Writes OUT, an 8x8 JIS X 0208 font file for mibr (6878 glyphs, 55024 bytes),\n"
+    "from FONT, any font FreeType reads at 8 pixels.  FONT defaults to\n"
+    "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf (package fonts-misaki).\n"
+    "To write a file whose name starts with '-', name it ./-NAME.\n"
+    "\n"
+    "Manual: man mibr-mkfont\n";
+
+int usage(char** argv) {
+    std::fprintf(stderr, "usage: %s OUT [FONT]\n  FONT defaults to %s\n  %s --help tells more\n",
+                 tool_name(argv), default_font, tool_name(argv));
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) return usage();
+    int answered = answer_tool_information(argc, argv, help);
+    if (answered >= 0) return answered;
+    if (argc < 2 || argc > 3) return usage(argv);
+    // An option this program does not know is no file name to write.
+    if (argv[1][0] == '-') {
+        std::fprintf(stderr, "%s: unknown option %s\n", tool_name(argv), argv[1]);
+        return usage(argv);
+    }
     std::string out_path = argv[1];
     std::string font_path = argc == 3 ? argv[2] : default_font;
 

@@ -1,10 +1,11 @@
 # The editor for a web page (Emscripten): the core over the shared platform
 # and the browser host, written with its page into site/ of the build.
 # MIBR_NATIVE_TOOLS names a folder holding natively built mkcodepage (the
-# CP932 table, see ../../CMakeLists.txt), mkfont, mkdict and mkjistable,
-# which write the default font and dictionary into site/data/ and the
-# font's Unicode table that reads the LCD back as text.
-set(MIBR_NATIVE_TOOLS "" CACHE PATH "Folder of the native mkcodepage, mkfont, mkdict and mkjistable")
+# CP932 table, see ../../CMakeLists.txt), mkfont, mkdict, mkjistable and
+# mkreadings, which write the default font and dictionary and the kanji
+# reading table (from Debian's KANJIDIC) into site/data/ and the font's
+# Unicode table that reads the LCD back as text.
+set(MIBR_NATIVE_TOOLS "" CACHE PATH "Folder of the native mkcodepage, mkfont, mkdict, mkjistable and mkreadings")
 set(browser_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/browser)
 set(site ${CMAKE_BINARY_DIR}/site)
 
@@ -42,11 +43,26 @@ target_link_options(mibr PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main']"
   --pre-js ${browser_dir}/mibr_api.js)
 
-set(page_assets index.html page.css page.js soft_keys.js screen_text.js document_actions.js offline.js
-  manifest.webmanifest icon.svg)
+set(page_assets index.html page.css page.js soft_keys.js screen_text.js document_actions.js editor_speech.js
+  offline.js manifest.webmanifest icon.svg)
 foreach(asset ${page_assets})
   configure_file(${browser_dir}/page/${asset} ${site}/${asset} COPYONLY)
 endforeach()
+
+# The Licences page: one section per notice in page/notices, in the order of
+# their names (a new notice is one more file there), with the GPL's text.
+file(GLOB page_notices CONFIGURE_DEPENDS ${browser_dir}/page/notices/*.html)
+list(SORT page_notices)
+set(MIBR_VERSION ${PROJECT_VERSION})
+set(MIBR_PAGE_NOTICES "")
+foreach(notice ${page_notices})
+  file(READ ${notice} text)
+  string(CONFIGURE "${text}" text @ONLY)
+  string(APPEND MIBR_PAGE_NOTICES "${text}")
+endforeach()
+configure_file(${browser_dir}/page/licences.html.in ${site}/licences.html @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${site}/LICENSE.txt COPYONLY)
+list(APPEND page_assets licences.html LICENSE.txt)
 
 if(MIBR_NATIVE_TOOLS)
   set(data ${site}/data)
@@ -60,15 +76,26 @@ if(MIBR_NATIVE_TOOLS)
     COMMAND ${MIBR_NATIVE_TOOLS}/mkdict ${data}
     DEPENDS ${MIBR_NATIVE_TOOLS}/mkdict
     COMMENT "Writing the default dictionary with the native mkdict")
-  add_custom_target(mibr_page_data ALL DEPENDS ${data}/elisa100.fnt ${data}/jisyo.idx ${data}/jisyo.dic)
+  # The kanji readings a candidate is read out with, and their licence
+  # notice beside them.
+  add_custom_command(OUTPUT ${data}/readings.txt
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${data}
+    COMMAND ${MIBR_NATIVE_TOOLS}/mkreadings ${data}/readings.txt
+    DEPENDS ${MIBR_NATIVE_TOOLS}/mkreadings
+    COMMENT "Writing the kanji reading table with the native mkreadings")
+  configure_file(${browser_dir}/page/readings-notice.txt ${data}/readings-notice.txt COPYONLY)
+  add_custom_target(mibr_page_data ALL DEPENDS ${data}/elisa100.fnt ${data}/jisyo.idx ${data}/jisyo.dic
+    ${data}/readings.txt)
 endif()
 
 # The service worker, once everything it caches is in site/.
 set(cached_files ${page_assets} mibr.js mibr.wasm)
 set(cached_depends mibr)
 if(MIBR_NATIVE_TOOLS)
-  list(APPEND cached_files data/elisa100.fnt data/jisyo.idx data/jisyo.dic)
-  list(APPEND cached_depends mibr_page_data ${data}/elisa100.fnt ${data}/jisyo.idx ${data}/jisyo.dic)
+  list(APPEND cached_files data/elisa100.fnt data/jisyo.idx data/jisyo.dic data/readings.txt
+    data/readings-notice.txt)
+  list(APPEND cached_depends mibr_page_data ${data}/elisa100.fnt ${data}/jisyo.idx ${data}/jisyo.dic
+    ${data}/readings.txt)
 endif()
 string(REPLACE ";" "\\;" cached_list "${cached_files}")
 list(TRANSFORM page_assets PREPEND ${site}/ OUTPUT_VARIABLE page_asset_paths)

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "platform/shared/pc_keys.h"
+#include "platform/shared/text_keys.h"
+
+#include <vector>
 
 namespace {
 
@@ -123,7 +126,13 @@ DomKeys dom_key_down(DomKeyState& st, const char* key, const char* code, int mod
         uint16_t k = !ascii ? 0 : ctrl_held ? ctrl_with(ascii) : alt_with(ascii);
         return k ? claimed(out, k) : out;
     }
-    return claimed(out, for_text(c));
+    // A character as text types it: a kana layout's key gives its two
+    // Shift-JIS bytes.
+    std::vector<uint16_t> keys;
+    append_char_keys(c, keys);
+    for (uint16_t k : keys) add(out, k);
+    out.claimed = true;
+    return out;
 }
 
 DomKeys dom_key_up(DomKeyState& st, const char* key, const char*) {

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platform/browser/browser_platform.h"
 #include "platform/browser/dom_keys.h"
+#include "platform/shared/host_line.h"
 
 #include <emscripten.h>
 
@@ -19,6 +20,9 @@ DomKeyState dom_state;
 // The key and code of the event being passed on, as UTF-8, written here by
 // the page.
 char event_text[2][64];
+// The editor waits in dos_read_char: for the answer to what it shows.
+bool answer_wait = false;
+uint32_t keys_read = 0;
 
 // Resolves when the page has passed on a key event.
 EM_ASYNC_JS(void, page_wait_for_key, (), { await Module.mibr.waitForKey(); });
@@ -34,6 +38,8 @@ uint16_t next_key() {
     uint16_t key = queue[head];
     head = (head + 1) % queue_room;
     --count;
+    ++keys_read;
+    host_key_typed();
     return key;
 }
 
@@ -56,7 +62,16 @@ uint16_t bios_read_key() { return next_key(); }
 
 uint16_t bios_peek_key() { return count == 0 ? 0 : queue[head]; }
 
-uint8_t dos_read_char() { return static_cast<uint8_t>(next_key() & 0xFF); }
+uint8_t dos_read_char() {
+    answer_wait = true;
+    uint8_t c = static_cast<uint8_t>(next_key() & 0xFF);
+    answer_wait = false;
+    return c;
+}
+
+bool keyboard_waits_for_answer() { return answer_wait; }
+
+uint32_t keyboard_keys_read() { return keys_read; }
 
 void dos_flush_keyboard() { head = count = 0; }
 

@@ -17,6 +17,7 @@ Module.mibr = (function () {
   };
   let wake = null;
   let image = null;
+  let lastPaint = null;  // the last paint's arguments, for api.repaint
 
   // ---- keys ----------------------------------------------------------------
   api.waitForKey = () => new Promise((resolve) => {
@@ -92,9 +93,16 @@ Module.mibr = (function () {
   // ---- the LCD ---------------------------------------------------------------
   // 1920 bytes at ptr, 30 per row, bit 0 leftmost, drawn 1:1 on the
   // 240 x 64 canvas (the page scales the canvas by a whole factor).
+  // Module.lcdColours ({ground, ink} as 0xRRGGBB), when the page sets it,
+  // replaces the glass's own colours (a dark scheme's light-on-dark LCD).
   api.paint = function (ptr, ground, ink) {
     const canvas = Module.canvas;
     if (!canvas) return;
+    lastPaint = [ptr, ground, ink];
+    if (Module.lcdColours) {
+      ground = Module.lcdColours.ground;
+      ink = Module.lcdColours.ink;
+    }
     const ctx = canvas.getContext('2d');
     if (!image) image = ctx.createImageData(240, 64);
     const d = image.data;
@@ -114,6 +122,31 @@ Module.mibr = (function () {
     }
   };
 
+  // Paints the last picture again (the page changed its colours).
+  api.repaint = function () {
+    if (!lastPaint) return;
+    const running = api.running;
+    api.running = false;  // no frame of the editor's
+    api.paint(lastPaint[0], lastPaint[1], lastPaint[2]);
+    api.running = running;
+  };
+
+  // What the page's field and live regions say: {shows: 'nothing',
+  // 'message', 'composition' or 'candidate' (what the status row holds),
+  // waits (the editor waits for an answer), place, count (the candidate's),
+  // kana (being composed), line (the display line the cursor is on, as
+  // text), column (the cursor's, in characters), keysRead (keys the editor
+  // has read)}.
+  api.speechState = function () {
+    const lines = UTF8ToString(Module._browser_speech_text()).split('\n');
+    const n = lines[0].split(' ').map(Number);
+    return {
+      shows: ['nothing', 'message', 'composition', 'candidate'][n[0]] || 'nothing',
+      waits: n[1] === 1, place: n[2], count: n[3], column: n[4], keysRead: n[5],
+      kana: lines[1] || '', line: lines.slice(2).join('\n'),
+    };
+  };
+
   // What the LCD shows as text: {rows: seven strings (the document's six,
   // then the status row), cursor: [row, column] or null}; null when the
   // font cannot be read.
@@ -123,6 +156,10 @@ Module.mibr = (function () {
     const at = lines[7].split(' ').map(Number);
     return { rows: lines.slice(0, 7), cursor: at[0] < 0 ? null : at };
   };
+
+  // The host's line: the document's name and form, modified or saved, the
+  // input mode and learning, or the host's last message.
+  api.hostLine = () => UTF8ToString(Module._browser_host_line());
 
   // The document being edited as UTF-8 with LF line ends: {text} or, when
   // a code has no Unicode form, {error}.

@@ -2,7 +2,8 @@
 // the buttons of its key bar, named as the key script names them, and the
 // text a phone's keyboard commits into the page's input field.
 #include "platform/browser/browser_platform.h"
-#include "platform/browser/typed_text.h"
+#include "platform/shared/text_keys.h"
+#include "platform/shared/host_line.h"
 #include "platform/shared/key_script.h"
 
 #include <emscripten.h>
@@ -32,9 +33,10 @@ EMSCRIPTEN_KEEPALIVE int browser_press_key(const char* name) {
 // the keys did not fit the type-ahead room and none were typed).
 EMSCRIPTEN_KEEPALIVE int browser_type_text(const char* utf8) {
     text_buffer[sizeof text_buffer - 1] = 0;
-    TypedKeys typed = keys_of_typed_text(utf8);
+    TextKeys typed = keys_of_text(utf8);
     if (!keyboard_room(static_cast<int>(typed.keys.size()))) return -1;
     for (uint16_t key : typed.keys) keyboard_push(key);
+    host_text_left_out(typed.left_out, typed.first_left_out);
     return typed.left_out;
 }
 

@@ -1,16 +1,27 @@
 // What the page reads as text: the LCD, decoded cell by cell with the
-// font in use (for its live region, which a screen reader reads out), and
-// the document being edited as UTF-8 (for Copy text), by the conversion
-// that writes UTF-8 documents.
+// font in use (for its live region, which a screen reader reads out), the
+// document being edited as UTF-8 (for Copy text), by the conversion
+// that writes UTF-8 documents, what its field and live regions say
+// (the cursor's line, the composition, the candidate and its place), and
+// the host's line beside the page's state.
+#include "control/document_names.h"
+#include "kana/kana_input.h"
+#include "platform/browser/browser_platform.h"
+#include "platform/shared/cp932_codes.h"
 #include "platform/shared/document_encoding.h"
+#include "platform/shared/document_file.h"
+#include "platform/shared/host_line.h"
 #include "platform/shared/editor_font_glyphs.h"
 #include "platform/shared/shared_platform.h"
+#include "platform/shared/status_row_focus.h"
 #include "platform/shared/utf8.h"
 #include "text/text_buffer.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,9 +38,51 @@ bool read_glyphs() {
     return glyphs_read;
 }
 
+// Shift-JIS bytes [p, end) as UTF-8, a code with no character as U+FFFD;
+// stops at a CR.  Returns the characters converted.
+int append_shift_jis(std::string& out, const uint8_t* p, const uint8_t* end) {
+    int chars = 0;
+    while (p < end && *p != '\r') {
+        uint16_t code = *p++;
+        if (cp932_lead(static_cast<uint8_t>(code)) && p < end) code = static_cast<uint16_t>(code << 8 | *p++);
+        int32_t u = cp932_to_unicode(code);
+        append_utf8(out, u < 0 ? 0xFFFD : static_cast<uint32_t>(u));
+        ++chars;
+    }
+    return chars;
+}
+
 }  // namespace
 
 extern "C" {
+
+// What the page's field and live regions say, as lines:
+//   "shows waits place count column keys" (shows: what the status row
+//   holds, 0 nothing, 1 a message, 2 a composition, 3 a candidate; waits: 1
+//   when the editor waits for an answer; a candidate's place and count; the
+//   cursor's column on its line, in characters; the keys read so far);
+//   the kana being composed;
+//   the display line the cursor is on, without its line end.
+EMSCRIPTEN_KEEPALIVE const char* browser_speech_text() {
+    text_out.clear();
+    const ViewStateRecord& v = ViewState;
+    text_out += std::to_string(StatusRowUse.shows) + " " + (keyboard_waits_for_answer() ? "1 " : "0 ") +
+                std::to_string(StatusRowUse.candidate_place) + " " + std::to_string(StatusRowUse.candidate_count) +
+                " " + std::to_string(v.cursor_col) + " " + std::to_string(keyboard_keys_read()) + "\n";
+    const KanaInputLineRecord& k = KanaInputLine;
+    size_t kana = std::min<size_t>(k.kana_bytes, kana_text_size - 1);
+    const uint8_t* kt = reinterpret_cast<const uint8_t*>(k.kana_text);
+    append_shift_jis(text_out, kt, kt + std::min(kana, std::strlen(k.kana_text)));
+    text_out += '\n';
+    if (TextBuffer.text && v.cursor_line >= 0 && v.cursor_line < line_table_entries) {
+        uint16_t start = LineTable.line_start[v.cursor_line];
+        if (start < TextBuffer.text_length) {
+            LaidLine line = layout_line(start);
+            append_shift_jis(text_out, TextBuffer.text + start, TextBuffer.text + line.next);
+        }
+    }
+    return text_out.c_str();
+}
 
 // The LCD as text: its seven rows (six of the document, then the status
 // row), each without trailing blanks and ending in "\n", then one line
@@ -60,6 +113,27 @@ EMSCRIPTEN_KEEPALIVE const char* browser_document_utf8() {
         text_out = "+" + utf8;
     else
         text_out = "!" + describe_failure(failure);
+    return text_out.c_str();
+}
+
+// The host's line for the editor's state now (UTF-8): the name, form,
+// modified or saved, input mode, learning, or the host's last message.
+EMSCRIPTEN_KEEPALIVE const char* browser_host_line() {
+    HostLineFacts f;
+    const char* name = DocumentNames.base_name;
+    DocumentForm utf8_form = new_document_form(EncodingChoice::utf8);
+    utf8_form.lf_line_ends = false;
+    ConversionFailure failure;
+    if (!editor_to_file_form(reinterpret_cast<const uint8_t*>(name), std::strlen(name), utf8_form, &f.name, &failure))
+        f.name = name;
+    f.form = document_form();
+    f.modified = EditorFlags.modified != 0;
+    f.saved = host_last_save(&f.saved_hour, &f.saved_minute);
+    f.kana = EditorFlags.kana_mode != 0;
+    f.learning = EditorFlags.learning != 0;
+    f.message = host_current_message();
+    host_message_shown();
+    text_out = format_host_line(f);
     return text_out.c_str();
 }
 

@@ -19,6 +19,8 @@ std::string characters_before;
 
 void name_document(const char* base_name) { document_name = base_name; }
 
+const char* document_base_name() { return document_name ? document_name : ""; }
+
 std::string document_title() {
     if (!document_name || !*document_name) return "mibr";
     bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;

@@ -10,6 +10,7 @@
 #include "platform/shared/host.h"
 #include "platform/shared/shared_platform.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct FrontEnd {
@@ -38,6 +39,14 @@ extern const FrontEnd TerminalFrontEnd;  // likewise
 // ---- services of the platform to its front ends ----------------------------
 // A key as the BIOS gives it: scan code << 8 | ASCII byte.
 void keyboard_push(uint16_t key);
+// Queues text the user pasted (UTF-8), to be typed literally: see
+// keyboard.cpp.  Characters without a Shift-JIS form are left out and
+// named on the host's line.
+void keyboard_paste(const char* utf8, size_t n);
+// Whether a paste is being typed: keys of it wait, or the editor is still
+// at work on its last one.  Meanwhile the LCD is shown only once the editor
+// waits again, so that a paste is drawn once.
+bool keyboard_holds_paste();
 // The emulated LCD (lcd_memory, lcd_pixel, write_lcd_pbm) and trace_event
 // come from the shared platform headers included above.
 // The video mode last set.
@@ -46,6 +55,11 @@ uint8_t current_video_mode();
 // "MEMO.TXT \u2014 mibr" (a hyphen where the character locale is not
 // UTF-8); "mibr" while the editor has taken no name yet.
 std::string document_title();
+// The document's name as the editor took it ("" before), in its bytes.
+const char* document_base_name();
+// The host's line (platform/shared/host_line.h) for the editor's state now;
+// without the name for a place that shows it already (the window's title).
+std::string current_host_line(bool with_name = true);
 // Xlib encodes a window's title in the program's character locale, which
 // the editor leaves at "C" (and SDL sets the title again when it remakes
 // the window's surface): the window runs under C.UTF-8, where the system
@@ -55,6 +69,29 @@ void end_utf8_characters();
 // Why start() failed, for the message shown when the front end was asked
 // for by name (printf-style, kept until the next call).
 void frontend_start_failure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- the editor's state the host reads ----------------------------------------
+// The flags of the editor that the host's line shows, and that a paste
+// switches (the kana input is off while its keys are read); main hands
+// them over before the editor starts.  Unit tests that give none get a
+// host that reads a fresh editor's start state and changes nothing.
+struct EditorStateSeen {
+    uint16_t* kana_mode;
+    const uint16_t* modified;
+    const uint16_t* learning;
+    const uint16_t* composition_open;  // a composition or its conversion reads keys
+    uint8_t* const* text;              // the document, closing CR LF included
+    const uint16_t* text_length;
+    const int16_t* cursor_x;           // the cursor bar: x within the text, y of its row
+    const int16_t* cursor_y;
+};
+void see_editor_state(const EditorStateSeen& state);
+// The flags handed over; each one null until then.
+const EditorStateSeen& editor_state_seen();
+// The document as a UTF-8 file with LF line ends holds it (the window's
+// copy); false, with why, when a code in it has no Unicode form, or
+// nothing was handed over.
+bool document_as_utf8(std::string* utf8, std::string* why);
 
 // ---- the run's front end (main and the platform use these) ------------------
 // Where the editor keeps the document's name once it took it (its base

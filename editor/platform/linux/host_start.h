@@ -53,3 +53,10 @@ const std::string& kept_text_notice();
 // Makes ready what the hang-up save needs (the kept file's name and
 // permissions), so that a signal handler can write it without allocating.
 void prepare_hangup_save(int argc, char** argv);
+
+// --desktop, first on the command line of the desktop entry: takes it out,
+// asks for the window front end and, with no document after it, names
+// MEMO.TXT in the user's documents folder (XDG_DOCUMENTS_DIR, else home).
+void take_desktop_option(int* argc, char** argv);
+// What --desktop chose without being told ("" otherwise), for the host line.
+const char* desktop_notice();

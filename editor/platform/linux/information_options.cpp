@@ -27,6 +27,7 @@ void print_help() {
     std::printf(
         "Usage: mibr DOCUMENT\n"
         "       mibr --encoding=utf-8|shift-jis DOCUMENT\n"
+        "       mibr --desktop [DOCUMENT]\n"
         "       mibr --help | --version\n"
         "\n"
         "A small Japanese text editor: Shift-JIS text with CR LF line ends, romaji\n"
@@ -40,6 +41,9 @@ void print_help() {
         "must end in an 8.3 name.  A new document is created when saved.\n"
         "In the editor F1 shows the keys, F2 saves, F3 quits,\n"
         "F4 turns learning on and off, F10 turns kana input on and off.\n"
+        "\n"
+        "--desktop (the desktop menu's entry) opens the window; without DOCUMENT it\n"
+        "edits MEMO.TXT in your documents folder (XDG_DOCUMENTS_DIR, else home).\n"
         "\n"
         "A document that is valid UTF-8 with any non-ASCII character opens as\n"
         "UTF-8, one with LF line ends and no CR keeps them; every other file is\n"
@@ -64,7 +68,7 @@ void print_help() {
             "The dictionary that learns is your own copy in c:\\dic, made on the first\n"
             "start from %s/dic.\n",
             system.c_str());
-    std::string readme = MIBR_DOC_DIR "/README.md";
+    std::string readme = installed_doc_folder() + "/README.md";
     if (is_file(readme))
         std::printf("\nManual: man mibr.  README: %s\n", readme.c_str());
     else

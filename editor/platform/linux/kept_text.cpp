@@ -3,6 +3,7 @@
 // the notice of the next start of that document.
 #include "platform/linux/host_start.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/shared/host_line.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -71,6 +72,8 @@ void tell_kept_text(int argc, char** argv) {
              names;
     std::fprintf(stderr, "mibr: %s\n", notice.c_str());
     std::fflush(stderr);
+    // The host's line has room for the names alone.
+    host_message("unsaved text kept: " + names, false);
 }
 
 const std::string& kept_text_notice() { return notice; }

@@ -17,6 +17,10 @@ void set_machine_root_override(const char* host_path);
 // when there is none or the root was chosen (MIBR_ROOT, the override above).
 std::string system_data_folder();
 void set_system_data_override(const char* host_path);  // null: the installed folder
+// The folders an installed mibr has beside its executable, whether or not
+// they exist: share/mibr and share/doc/mibr of the tree it is in.
+std::string installed_data_folder();
+std::string installed_doc_folder();
 
 // The front end chosen at start, null when none runs (unit tests).
 const FrontEnd* running_frontend();
@@ -26,6 +30,9 @@ const FrontEnd* running_frontend();
 // when a read finds the queue empty without a front end.
 void keyboard_set_observers(void (*on_key)(), void (*on_exhausted)());
 void keyboard_clear();
+// Whether the editor waits for a character (a question's answer, a key
+// after a message) rather than for a key of the editing loop.
+bool keyboard_waits_for_answer();
 size_t keyboard_queued();
 // Reads that found no key and no front end to ask (unit tests).
 size_t keyboard_missing_reads();

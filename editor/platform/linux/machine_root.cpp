@@ -3,8 +3,6 @@
 // an installed mibr's default font and dictionary.
 #include "platform/linux/linux_platform.h"
 
-#include "build_info.h"
-
 #include <sys/stat.h>
 
 #include <pwd.h>
@@ -51,7 +49,7 @@ void set_system_data_override(const char* host_path) {
 std::string system_data_folder() {
     // A root chosen on purpose (MIBR_ROOT, the tests) holds every drive.
     if (root_overridden || non_empty_env("MIBR_ROOT")) return "";
-    std::string folder = system_overridden ? system_override : MIBR_SYSTEM_DATA_DIR;
+    std::string folder = system_overridden ? system_override : installed_data_folder();
     struct stat st;
     return !folder.empty() && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? folder : "";
 }

@@ -1,17 +1,21 @@
-// The host's entry point: answers --help and --version, takes the encoding
-// asked for, refuses unknown options, gives a new user their own
-// dictionary, moves to the document's folder, tells how the document opens
-// and of text a hang-up kept beside it, makes the hang-up save ready,
-// starts the front end, makes sure it is stopped however the run ends, and
-// hands the command line to the editor.
+// The host's entry point: answers --help and --version, takes --desktop (the
+// desktop entry's) and the encoding asked for, refuses unknown options,
+// gives a new user their own dictionary, moves to the document's folder,
+// tells how the document opens and of text a hang-up kept beside it, makes
+// the hang-up save ready, shows the host the editor's flags, starts the
+// front end, makes sure it is stopped however the run ends, and hands the
+// command line to the editor.
 #include "control/document_names.h"
 #include "control/startup.h"
+#include "kana/kana_input.h"
+#include "text/text_buffer.h"
 #include "platform/linux/frontend.h"
 #include "platform/linux/host_start.h"
 
 int main(int argc, char** argv) {
     int status = answer_information_option(argc, argv);
     if (status >= 0) return status;
+    take_desktop_option(&argc, argv);
     status = take_encoding_option(&argc, argv);
     if (status >= 0) return status;
     status = refuse_unknown_options(argc, argv);
@@ -24,6 +28,8 @@ int main(int argc, char** argv) {
     tell_kept_text(argc, argv);
     prepare_hangup_save(argc, argv);
     name_document(DocumentNames.base_name);
+    see_editor_state({&EditorFlags.kana_mode, &EditorFlags.modified, &EditorFlags.learning, &KanaInputLine.open,
+                      &TextBuffer.text, &TextBuffer.text_length, &ViewState.cursor_x, &ViewState.cursor_y});
     if (!start_frontend()) return frontend_start_status();
     guard_program_end();
     return end_status(editor_main(argc, argv));

@@ -1,5 +1,6 @@
 // The document's bytes between its file and the editor's form.
 #include "platform/shared/document_file.h"
+#include "platform/shared/host_line.h"
 
 #include <sys/stat.h>
 
@@ -77,6 +78,10 @@ int dos_write_document(const char* path, const void* text, size_t count, const c
         if (like == nullptr) return -1;
         return dos_replace_file(path, text, count, like);
     }
-    if (like == nullptr) return dos_save_file(path, file.data(), file.size());
+    if (like == nullptr) {
+        const int result = dos_save_file(path, file.data(), file.size());
+        if (result == 0) host_document_saved();
+        return result;
+    }
     return dos_replace_file(path, file.data(), file.size(), like);
 }

@@ -100,10 +100,4 @@ uint16_t keypad_char(uint8_t c) {
     }
 }
 
-uint16_t for_text(uint32_t codepoint) {
-    if (codepoint >= 0x20 && codepoint <= 0x7E) return for_char(static_cast<uint8_t>(codepoint));
-    if (codepoint >= 0xFF61 && codepoint <= 0xFF9F) return make(0, static_cast<uint8_t>(codepoint - 0xFF61 + 0xA1));
-    return 0;
-}
-
 }  // namespace pc_keys

@@ -59,10 +59,5 @@ uint16_t with_ctrl(uint16_t plain_key);
 // keypad key's own scan code (7 = 47h ... 0 = 52h, . = 53h), and * - + /.
 // 0 for other characters.
 uint16_t keypad_char(uint8_t c);
-// What a Unicode character typed as text gives: printable ASCII as
-// for_char, a half-width katakana (U+FF61 to U+FF9F) as its single
-// Shift-JIS byte A1h-DFh with scan code 0, as an Alt+keypad entry would
-// type it; 0 for anything else.
-uint16_t for_text(uint32_t codepoint);
 
 }  // namespace pc_keys

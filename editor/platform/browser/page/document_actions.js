@@ -7,6 +7,17 @@ function sayDocuments(text) {
   page.uploadState.textContent = text;
 }
 
+// After a rename or a delete the list is made again: the focus goes to the
+// document after the one acted on (the renamed one itself after a rename),
+// or to the name field when none is left.
+function focusDocumentAfter(name, renamedTo) {
+  const links = Array.from(page.list.querySelectorAll('a'));
+  const lower = (renamedTo || name).toLowerCase();
+  let target = renamedTo ? links.find((a) => a.textContent.toLowerCase() === lower)
+    : links.find((a) => a.textContent.toLowerCase() > lower) || links[links.length - 1];
+  (target || page.newName).focus();
+}
+
 function isOpenInEditor(name) {
   return Module.mibr.running && page.doc && name.toLowerCase() === page.doc.toLowerCase();
 }
@@ -20,6 +31,7 @@ async function deleteDocument(name) {
   const ok = await Module.mibr.deleteDocument(name);
   sayDocuments(name + (ok ? ' deleted.' : ' is deleted in the page but the browser did not take the change.'));
   showDocuments();
+  focusDocumentAfter(name);
 }
 
 async function renameDocument(name) {
@@ -43,6 +55,7 @@ async function renameDocument(name) {
   const ok = await Module.mibr.renameDocument(name, to);
   sayDocuments(ok ? name + ' renamed ' + to + '.' : name + ' is renamed in the page but the browser did not take the change.');
   showDocuments();
+  focusDocumentAfter(name, to);
 }
 
 // The Rename and Delete buttons of one document in the list.

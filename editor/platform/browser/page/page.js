@@ -35,6 +35,13 @@ function shownName(name) {
   return long === name ? name : long + ' (' + name + ')';
 }
 
+// The host's line, beside the state, whenever the editor waits.
+function showHostLine() {
+  const line = document.getElementById('host-line');
+  const text = Module.mibr.running ? Module.mibr.hostLine() : '';
+  if (line.textContent !== text) line.textContent = text;
+}
+
 // Whether the open document has a file on drive c: (it has been saved,
 // or it was there when opened).
 function documentSaved() {
@@ -108,6 +115,7 @@ function showDocuments() {
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = utf8 ? 'Download as UTF-8 (LF)' : 'Download (Shift-JIS)';
+      button.setAttribute('aria-label', button.textContent + ' ' + d.name);
       button.dataset.name = d.name;
       button.dataset.form = utf8 ? 'utf-8' : 'stored';
       button.addEventListener('click', () => download(d.name, utf8));
@@ -151,10 +159,13 @@ async function uploadFiles(files) {
 
 function ended(status) {
   Module.mibr.running = false;
+  softKeys.field.tabIndex = -1;
+  softKeys.shown = softKeys.field.value = '';
   page.status = status;
   page.title.textContent = 'Open a document again';
   document.body.dataset.ended = String(status);
   showState();
+  showHostLine();
   showDocuments();
   page.newName.value = page.doc || '';
   page.newName.focus();
@@ -175,6 +186,8 @@ var Module = {
   // The editor waits for a key: its picture is complete.
   onRest: () => queueMicrotask(() => {
     showScreenText();
+    speakAtRest();
+    showHostLine();
     keepForOffline();
   }),
   onRuntimeInitialized: async () => {
@@ -193,6 +206,7 @@ var Module = {
     document.title = Module.mibr.longName(page.doc) + ' – mibr';
     page.storageNote = documentSaved() ? 'Stored in this browser.' : 'Not saved yet.';
     showState();
+    softKeys.field.tabIndex = 0;
     focusKeys();
     Module.callMain([page.doc]);
   },
@@ -219,4 +233,9 @@ window.addEventListener('beforeunload', (e) => {
   }
 });
 window.addEventListener('resize', fitCanvas);
+// Browser zoom changes the device pixels of a CSS pixel: the scale follows.
+(function followZoom() {
+  const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+  query.addEventListener('change', () => { fitCanvas(); followZoom(); }, { once: true });
+})();
 fitCanvas();

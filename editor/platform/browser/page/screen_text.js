@@ -1,8 +1,9 @@
-// The editor's screen for those who cannot see it: a text copy of the LCD
-// (its six document rows and the status row, one element each, so that a
-// screen reader reads out the rows that changed), renewed whenever the
-// editor waits for a key; and Copy text, the whole document as UTF-8 on
-// the clipboard.
+// The editor's screen as text: a copy of the LCD (its six document rows and
+// the status row, one element each), renewed whenever the editor waits for
+// a key, for reading at leisure and, with "Show text", large; the marks
+// drawn for the eye (line end, composition) are not read out.  What is
+// announced is editor_speech.js's.  Copy text puts the whole document as
+// UTF-8 on the clipboard.
 'use strict';
 
 const screenText = {
@@ -23,7 +24,21 @@ function showScreenText() {
   const s = Module.mibr.screenText();
   if (!s) return;
   s.rows.forEach((text, r) => {
-    if (screenText.rows[r].textContent !== text) screenText.rows[r].textContent = text;
+    const row = screenText.rows[r];
+    if (row.dataset.text === text) return;
+    row.dataset.text = text;
+    row.textContent = '';
+    for (const piece of text.split(/([¶＿])/)) {
+      if (!piece) continue;
+      if (piece === '¶' || piece === '＿') {
+        const mark = document.createElement('span');
+        mark.setAttribute('aria-hidden', 'true');
+        mark.textContent = piece;
+        row.append(mark);
+      } else {
+        row.append(piece);
+      }
+    }
   });
   const where = s.cursor ? 'Cursor on row ' + (s.cursor[0] + 1) + ', before column ' + (s.cursor[1] + 1) + '.' : '';
   if (screenText.cursor.textContent !== where) screenText.cursor.textContent = where;

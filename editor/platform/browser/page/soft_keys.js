@@ -1,7 +1,8 @@
 // Typing without a hardware keyboard: a field on the LCD that a phone's
 // keyboard types into, read and passed on as the editor's keys, and a bar
-// of the editor's keys that a soft keyboard lacks.  The field never keeps
-// text: what it receives is typed once and cleared.
+// of the editor's keys that a soft keyboard lacks.  The field shows the
+// document line the cursor is on (editor_speech.js); what it receives is
+// typed once and taken out again.
 'use strict';
 
 const softKeys = {
@@ -10,6 +11,8 @@ const softKeys = {
   toggle: document.getElementById('show-keys'),
   note: document.getElementById('input-note'),
   composing: false,
+  shown: '',         // the line the page put into the field
+  escaped: false,    // the last key was Esc: Tab now leaves the field
 };
 
 function sayInput(text) {
@@ -24,8 +27,19 @@ function typeCommitted(text) {
     ' no Shift-JIS form and ' + (leftOut === 1 ? 'was' : 'were') + ' left out.' : '');
 }
 
+// What was typed into the field beside the line the page put there.
+function fieldInsertion() {
+  const now = softKeys.field.value, was = softKeys.shown;
+  let p = 0;
+  while (p < now.length && p < was.length && now[p] === was[p]) ++p;
+  let s = 0;
+  while (s < now.length - p && s < was.length - p && now[now.length - 1 - s] === was[was.length - 1 - s]) ++s;
+  return now.slice(p, now.length - s);
+}
+
+// The field back to the line the page put there.
 function clearField() {
-  softKeys.field.value = '';
+  if (softKeys.field.value !== softKeys.shown) softKeys.field.value = softKeys.shown;
 }
 
 function focusKeys() {
@@ -76,7 +90,7 @@ softKeys.field.addEventListener('compositionend', (e) => {
 // is typed now, once, and taken out.
 softKeys.field.addEventListener('input', (e) => {
   if (e.isComposing || softKeys.composing) return;
-  const text = softKeys.field.value;
+  const text = fieldInsertion();
   clearField();
   typeCommitted(text);
 });
@@ -102,7 +116,7 @@ function finishComposition() {
   if (softKeys.composing) {
     // No compositionend came: what the field holds is the composition.
     softKeys.composing = false;
-    const text = softKeys.field.value;
+    const text = fieldInsertion();
     clearField();
     typeCommitted(text);
   }

@@ -99,6 +99,12 @@ bool load_terminal_caps(const char* term, TerminalCaps& caps) {
     c.clear = cap("clear");
     c.sgr0 = cap("sgr0");
     c.bel = cap("bel");
+    c.sc = cap("sc");
+    c.rc = cap("rc");
+    c.paste_on = cap("BE");
+    c.paste_off = cap("BD");
+    c.paste_start = cap("PS");
+    c.paste_end = cap("PE");
     if (c.cup.empty()) return false;  // a terminal that cannot place its cursor cannot show the screen
     caps = c;
     return true;

@@ -27,6 +27,14 @@ struct TerminalCaps {
     std::string clear;  // clear the screen, cursor home
     std::string sgr0;   // attributes off
     std::string bel;    // the bell
+    std::string sc;     // cursor saved
+    std::string rc;     // cursor restored
+    // Bracketed paste (extended capabilities): on, off, and the marks the
+    // terminal then puts around a paste.
+    std::string paste_on;     // BE
+    std::string paste_off;    // BD
+    std::string paste_start;  // PS
+    std::string paste_end;    // PE
 
     // The parameterised ones, filled in.
     std::string move_to(int row, int col) const;

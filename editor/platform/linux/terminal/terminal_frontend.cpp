@@ -8,6 +8,7 @@
 // so that it is safe from a signal handler.
 #include "platform/linux/frontend.h"
 #include "platform/linux/lcd_catch_up.h"
+#include "platform/linux/linux_platform.h"
 
 #if MIBR_HAVE_TERMKEY
 
@@ -31,7 +32,10 @@
 #include "platform/linux/terminal/terminal_screen.h"
 #include "platform/linux/terminal/text_painter.h"
 #include "platform/shared/editor_font_glyphs.h"
+#include "platform/shared/host_line.h"
 #include "platform/shared/lcd_text.h"
+#include "platform/platform.h"
+#include "platform/shared/status_row_focus.h"
 
 namespace {
 
@@ -53,6 +57,9 @@ char bell[16];
 const char keys_on_sequence[] = "\x1b[>4;2m\x1b[>1u";
 const char keys_off_sequence[] = "\x1b[<u\x1b[>4;0m";
 bool ask_for_keys = true;
+// The host's line as last sent; "\x01" (never a line) after the screen was
+// painted afresh.
+std::string host_line_sent = "\x01";
 
 int tty = -1;
 struct termios saved_modes;
@@ -135,6 +142,27 @@ void terminal_size(int& cols, int& rows) {
     }
 }
 
+// Bracketed paste: the terminfo entry's, else xterm's for the terminals
+// known to take it (their entries often lack the extended capabilities).
+void bracketed_paste(const char* term, std::string& on, std::string& off, std::string& start, std::string& end) {
+    on = caps.paste_on;
+    off = caps.paste_off;
+    start = caps.paste_start;
+    end = caps.paste_end;
+    if (!on.empty() && !off.empty() && !start.empty() && !end.empty()) return;
+    static const char* const takers[] = {"xterm", "screen", "tmux", "rxvt", "alacritty", "foot", "kitty",
+                                         "wezterm", "st-", "vte", "gnome", "konsole", "mintty", "contour"};
+    on = off = start = end = std::string();
+    for (const char* t : takers)
+        if (std::strncmp(term, t, std::strlen(t)) == 0) {
+            on = "\x1b[?2004h";
+            off = "\x1b[?2004l";
+            start = "\x1b[200~";
+            end = "\x1b[201~";
+            return;
+        }
+}
+
 size_t copy_sequence(char* to, size_t room, const std::string& from) {
     const size_t n = from.size() < room ? from.size() : room - 1;
     std::memcpy(to, from.data(), n);
@@ -150,18 +178,45 @@ void load_glyphs() {
 
 bool picture_fits() { return text_mode ? text_painter.fits() : painter.fits(); }
 
+// The LCD as text, its cursor where the user's attention is: on the
+// status row while it holds a composition, a candidate or a question.
+void read_lcd_text() {
+    lcd_text_read(glyphs, lcd_memory(), lcd_text);
+    follow_status_row(lcd_text, keyboard_waits_for_answer());
+}
+
 void redraw() {
     int cols, rows;
     terminal_size(cols, rows);
     if (text_mode) {
         load_glyphs();
-        lcd_text_read(glyphs, lcd_memory(), lcd_text);
+        read_lcd_text();
         write_tty(text_painter.full(cols, rows, lcd_text));
     } else {
         painter.set_plain_line_feed(true);
         write_tty(painter.full(cols, rows, lcd_memory()));
     }
     unsent.shown();
+    host_line_sent = "\x01";
+}
+
+// The host's line on the row under the frame, when the terminal has one;
+// the cursor is put back where the painter left it.  The bell the host
+// asked for rings here too.
+void send_host_line() {
+    if (host_take_bell()) write_all(tty, bell, std::strlen(bell));
+    if (!screen_shown || stopped || !picture_fits() || caps.sc.empty() || caps.rc.empty()) return;
+    int cols, rows;
+    terminal_size(cols, rows);
+    const int row = text_mode ? text_painter.frame_top() + text_frame_rows : painter.frame_top() + terminal_frame_rows;
+    const int left = text_mode ? text_painter.frame_left() : painter.frame_left();
+    if (row >= rows || left + host_line_columns > cols) return;
+    const std::string line = current_host_line();
+    host_message_shown();
+    if (line == host_line_sent) return;
+    host_line_sent = line;
+    const std::string at = caps.move_to(row, left);
+    write_tty(caps.sc + at + std::string(host_line_columns, ' ') + at + line + caps.rc);
 }
 
 // Sends what changed on the LCD since the last time, as one change.
@@ -170,11 +225,14 @@ void send_changes() {
     unsent.shown();
     if (!screen_shown || stopped) return;
     if (text_mode) {
-        lcd_text_read(glyphs, lcd_memory(), lcd_text);
-        write_tty(text_painter.changes(lcd_text));
+        read_lcd_text();
+        // A candidate goes out whole, for a screen reader to speak.
+        const bool candidate = StatusRowUse.shows == status_shows_candidate;
+        write_tty(text_painter.changes(lcd_text, candidate ? lcd_text_rows - 1 : -1));
     } else {
         write_tty(painter.changes(lcd_memory()));
     }
+    trace_event("shown");
 }
 
 void keep_stdout() {
@@ -281,10 +339,12 @@ bool terminal_start() {
         return false;
     }
     painter.use_caps(&caps);
+    std::string paste_on, paste_off, paste_start, paste_end;
+    bracketed_paste(term, paste_on, paste_off, paste_start, paste_end);
     enter_length = copy_sequence(enter_sequence, sizeof enter_sequence,
-                                 caps.smcup + (text_mode ? std::string() : caps.civis));
+                                 caps.smcup + (text_mode ? std::string() : caps.civis) + paste_on);
     leave_length = copy_sequence(leave_sequence, sizeof leave_sequence,
-                                 caps.sgr0 + caps.clear + caps.cnorm + caps.rmcup);
+                                 paste_off + caps.sgr0 + caps.clear + caps.cnorm + caps.rmcup);
     copy_sequence(bell, sizeof bell, caps.bel.empty() ? std::string("\a") : caps.bel);
     tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0) {
@@ -292,6 +352,7 @@ bool terminal_start() {
         return false;
     }
     decoder = new TerminalKeyDecoder(term);
+    decoder->set_paste_marks(paste_start, paste_end);
     if (!decoder->ok() || tcgetattr(tty, &saved_modes) != 0 || pipe2(signal_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         if (decoder->ok())
             frontend_start_failure("the terminal's modes cannot be read");
@@ -338,10 +399,37 @@ void serve_signals() {
     }
 }
 
+// Hands the keys and pastes decoded to the keyboard, in the order typed;
+// true when there was any.
+bool pass_on(std::vector<uint16_t>& keys, bool shown) {
+    std::vector<TerminalPaste> pastes = decoder->take_pastes();
+    uint32_t first = 0;
+    if (int n = decoder->take_left_out(&first)) host_text_left_out(n, first);
+    if (!shown) {
+        // Nothing can be shown: the keys are answered, not acted on.
+        if (!keys.empty() || !pastes.empty()) write_all(tty, bell, std::strlen(bell));
+        keys.clear();
+        return false;
+    }
+    const bool typed = !keys.empty() || !pastes.empty();
+    size_t k = 0;
+    for (const TerminalPaste& p : pastes) {
+        for (; k < p.at && k < keys.size(); ++k) keyboard_push(keys[k]);
+        keyboard_paste(p.text.data(), p.text.size());
+        if (p.dropped) host_paste_cut(static_cast<int>(p.dropped));
+    }
+    for (; k < keys.size(); ++k) keyboard_push(keys[k]);
+    keys.clear();
+    return typed;
+}
+
 bool terminal_poll_keys(bool wait) {
     if (tty < 0 || stopped) return false;
     // The editor is about to wait: the terminal catches up now.
-    if (wait) send_changes();
+    if (wait) {
+        send_changes();
+        send_host_line();
+    }
     std::vector<uint16_t> keys;
     bool pending = false;  // bytes that may begin a longer sequence
     for (;;) {
@@ -366,25 +454,16 @@ bool terminal_poll_keys(bool wait) {
         } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
             break;
         }
-        if (!keys.empty() && screen_shown && !picture_fits()) {
-            // Nothing can be shown: the key is answered, not acted on.
-            write_all(tty, bell, std::strlen(bell));
-            keys.clear();
-        }
-        for (uint16_t k : keys) keyboard_push(k);
-        bool typed = !keys.empty();
-        keys.clear();
-        if (typed) return true;
+        if (pass_on(keys, !(screen_shown && !picture_fits()))) return true;
         if (!wait && n == 0) return true;
     }
-    if (screen_shown && !picture_fits()) keys.clear();
-    for (uint16_t k : keys) keyboard_push(k);
-    return !keys.empty();
+    return pass_on(keys, !(screen_shown && !picture_fits()));
 }
 
 void terminal_lcd_changed() {
     if (!screen_shown || stopped) return;
-    if (unsent.changed()) send_changes();
+    // A paste is shown once it is in, not on the way.
+    if (unsent.changed() && !keyboard_holds_paste()) send_changes();
 }
 
 void terminal_mode_changed(uint8_t mode) {

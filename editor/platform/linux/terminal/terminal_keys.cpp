@@ -4,6 +4,7 @@
 #if MIBR_HAVE_TERMKEY
 
 #include "platform/shared/pc_keys.h"
+#include "platform/shared/text_keys.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ uint16_t terminal_pc_key(const TermKeyKey& key) {
         if (ctrl_held && !alt_held) return c < 0x80 ? ctrl_with(static_cast<uint8_t>(c)) : 0;
         if (alt_held && !ctrl_held) return c < 0x80 ? alt_with(static_cast<uint8_t>(c)) : 0;
         if (ctrl_held) return 0;
-        return for_text(static_cast<uint32_t>(c));
+        return c >= 0x20 && c <= 0x7E ? for_char(static_cast<uint8_t>(c)) : 0;
     }
     case TERMKEY_TYPE_KEYSYM: return keysym_key(key.code.sym, shift_held, ctrl_held, alt_held);
     case TERMKEY_TYPE_FUNCTION: {
@@ -87,9 +88,9 @@ TerminalKeyDecoder::~TerminalKeyDecoder() {
     if (tk_) termkey_destroy(tk_);
 }
 
-bool TerminalKeyDecoder::feed(const char* bytes, size_t n, std::vector<uint16_t>& out) {
-    bool pending = false;
-    do {
+bool TerminalKeyDecoder::push_keys(const char* bytes, size_t n, std::vector<uint16_t>& out) {
+    bool pending = take(out);
+    while (n > 0) {
         // A full buffer takes nothing until the keys in it are taken out.
         size_t taken = termkey_push_bytes(tk_, bytes, n);
         if (taken == static_cast<size_t>(-1)) taken = 0;
@@ -100,20 +101,121 @@ bool TerminalKeyDecoder::feed(const char* bytes, size_t n, std::vector<uint16_t>
             take(out, true);
             pending = false;
         }
-    } while (n > 0);
+    }
     return pending;
 }
 
+bool TerminalKeyDecoder::feed(const char* bytes, size_t n, std::vector<uint16_t>& out) {
+    if (paste_start_.empty()) return push_keys(bytes, n, out);
+    std::string data = held_;
+    data.append(bytes, n);
+    held_.clear();
+    bool pending = false;
+    size_t i = 0;
+    while (i < data.size()) {
+        if (in_paste_) {
+            const size_t before = paste_.size();
+            paste_.append(data, i, std::string::npos);
+            i = data.size();
+            const size_t from = before >= paste_end_.size() ? before - paste_end_.size() + 1 : 0;
+            const size_t end = paste_.find(paste_end_, from);
+            if (end == std::string::npos) {
+                if (paste_.size() > paste_room + 64) {
+                    // Past the room: counted, not kept (the end mark may
+                    // still be on its way in the last bytes).
+                    const size_t cut_to = paste_.size() - 64;
+                    for (size_t k = paste_room; k < cut_to; ++k)
+                        if ((static_cast<uint8_t>(paste_[k]) & 0xC0) != 0x80) ++paste_dropped_;
+                    paste_.erase(paste_room, cut_to - paste_room);
+                }
+                continue;
+            }
+            data = paste_.substr(end + paste_end_.size());
+            i = 0;
+            paste_.resize(end);
+            pastes_.push_back({keys_given_, paste_, paste_dropped_});
+            paste_.clear();
+            paste_dropped_ = 0;
+            in_paste_ = false;
+            pending = false;
+            continue;
+        }
+        const size_t esc = data.find(paste_start_[0], i);
+        if (esc == std::string::npos) {
+            pending = push_keys(data.data() + i, data.size() - i, out);
+            break;
+        }
+        size_t m = 0;
+        while (m < paste_start_.size() && esc + m < data.size() && data[esc + m] == paste_start_[m]) ++m;
+        if (m == paste_start_.size()) {
+            push_keys(data.data() + i, esc - i, out);
+            take(out, true);  // nothing before the mark waits for more
+            in_paste_ = true;
+            i = esc + m;
+        } else if (esc + m == data.size()) {
+            // The read ends inside what may be the start mark.
+            push_keys(data.data() + i, esc - i, out);
+            held_ = data.substr(esc);
+            pending = true;
+            break;
+        } else {
+            pending = push_keys(data.data() + i, esc + 1 - i, out);
+            i = esc + 1;
+        }
+    }
+    return pending;
+}
+
+void TerminalKeyDecoder::append_key(const TermKeyKey& key, std::vector<uint16_t>& out) {
+    const size_t before = out.size();
+    if (key.type == TERMKEY_TYPE_UNICODE && !(key.modifiers & (TERMKEY_KEYMOD_CTRL | TERMKEY_KEYMOD_ALT)) &&
+        key.code.codepoint >= 0x80) {
+        // Text an input method committed: typed as text is.
+        const uint32_t c = static_cast<uint32_t>(key.code.codepoint);
+        if (!append_char_keys(c, out) && left_out_++ == 0) first_left_out_ = c;
+    } else if (uint16_t k = terminal_pc_key(key)) {
+        out.push_back(k);
+    }
+    keys_given_ += out.size() - before;
+}
+
 bool TerminalKeyDecoder::take(std::vector<uint16_t>& out, bool force) {
+    if (force && !held_.empty()) {
+        // What looked like the start of a paste mark was not one.
+        std::string held;
+        held.swap(held_);
+        push_keys(held.data(), held.size(), out);
+    }
     TermKeyKey key;
     for (;;) {
         TermKeyResult r = force ? termkey_getkey_force(tk_, &key) : termkey_getkey(tk_, &key);
         if (r == TERMKEY_RES_KEY) {
-            if (uint16_t k = terminal_pc_key(key)) out.push_back(k);
+            append_key(key, out);
             continue;
         }
         return r == TERMKEY_RES_AGAIN;
     }
+}
+
+void TerminalKeyDecoder::set_paste_marks(const std::string& start, const std::string& end) {
+    paste_start_ = start;
+    paste_end_ = end;
+    if (start.empty() || end.empty()) paste_start_.clear(), paste_end_.clear();
+}
+
+std::vector<TerminalPaste> TerminalKeyDecoder::take_pastes() {
+    std::vector<TerminalPaste> done;
+    done.swap(pastes_);
+    keys_given_ = 0;
+    return done;
+}
+
+int TerminalKeyDecoder::take_left_out(uint32_t* first) {
+    int n = left_out_;
+    *first = first_left_out_;
+    left_out_ = 0;
+    first_left_out_ = 0;
+    return n;
 }
 
 int TerminalKeyDecoder::wait_ms() const { return termkey_get_waittime(tk_); }

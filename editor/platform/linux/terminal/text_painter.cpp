@@ -130,15 +130,27 @@ void TextPainter::put_cell(std::string& out, int r, int c, uint32_t u) {
     shown_[r][c] = u;
 }
 
-std::string TextPainter::diff(const LcdText& text) {
+void TextPainter::put_row_whole(std::string& out, const LcdText& text, int r) {
+    int end = lcd_text_cols;
+    while (end > 0 && text.cells[r][end - 1] == lcd_text_blank && shown_[r][end - 1] == lcd_text_blank) --end;
+    for (int c = 0; c < end; ++c) put_cell(out, r, c, text.cells[r][c]);
+}
+
+std::string TextPainter::diff(const LcdText& text, int whole_row) {
     std::string out;
     for (int r = 0; r < lcd_text_rows; ++r) {
         if (!left_side_shown_[r]) {
             put_side(out, r, left_, '|');
             left_side_shown_[r] = true;
         }
-        for (int c = 0; c < lcd_text_cols; ++c)
-            if (text.cells[r][c] != shown_[r][c]) put_cell(out, r, c, text.cells[r][c]);
+        bool changed = false;
+        for (int c = 0; c < lcd_text_cols; ++c) changed = changed || text.cells[r][c] != shown_[r][c];
+        if (changed && r == whole_row) {
+            put_row_whole(out, text, r);
+        } else if (changed) {
+            for (int c = 0; c < lcd_text_cols; ++c)
+                if (text.cells[r][c] != shown_[r][c]) put_cell(out, r, c, text.cells[r][c]);
+        }
         const char side = text.continued[r] ? text_continued_mark : '|';
         if (right_side_shown_[r] != side) {
             put_side(out, r, left_ + text_frame_cols - 1, side);
@@ -179,10 +191,10 @@ std::string TextPainter::scrolled(int direction, TextPainter& p) const {
     return out;
 }
 
-std::string TextPainter::changes(const LcdText& text) {
+std::string TextPainter::changes(const LcdText& text, int whole_row) {
     if (!fits_) return std::string();
     TextPainter chosen = *this;
-    std::string best = chosen.diff(text);
+    std::string best = chosen.diff(text, whole_row);
     // A window moved by one row is cheaper to scroll than to write again.
     for (int direction : {-1, 1}) {
         if (caps_->csr.empty() || (direction < 0 ? caps_->ind : caps_->ri).empty()) continue;
@@ -200,7 +212,7 @@ std::string TextPainter::changes(const LcdText& text) {
         if (moved < 2) continue;
         TextPainter after = *this;
         std::string out = scrolled(direction, after);
-        out += after.diff(text);
+        out += after.diff(text, whole_row);
         if (out.size() < best.size()) {
             best = out;
             chosen = after;

@@ -35,8 +35,11 @@ public:
     // is smaller than the frame, a message naming the size needed.
     std::string full(int cols, int rows, const LcdText& text);
     // What changed since the last call; nothing while the terminal is too
-    // small.
-    std::string changes(const LcdText& text);
+    // small.  whole_row: a row (0-6) that is written again whole, from its
+    // first cell to its last, when any of its cells changed (-1: none), so
+    // that a screen reader speaks a changed candidate whole, not the one
+    // character that differs.
+    std::string changes(const LcdText& text, int whole_row = -1);
     bool fits() const { return fits_; }
     int frame_left() const { return left_; }
     int frame_top() const { return top_; }
@@ -55,7 +58,9 @@ private:
     // The window scrolled by one row in the terminal (-1: its rows move up,
     // 1: down); p becomes the painter after it.
     std::string scrolled(int direction, TextPainter& p) const;
-    std::string diff(const LcdText& text);
+    std::string diff(const LcdText& text, int whole_row = -1);
+    // The cells of row r from the first to the last that shows or showed ink.
+    void put_row_whole(std::string& out, const LcdText& text, int r);
 
     const TerminalCaps* caps_;
     bool fits_ = false;

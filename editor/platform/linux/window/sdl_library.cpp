@@ -32,6 +32,8 @@ const SdlLibrary* sdl_load(char* why, unsigned why_size) {
     }
     MIBR_SDL_FUNCTIONS(MIBR_SDL_LOOKUP)
 #undef MIBR_SDL_LOOKUP
+    table.GetPrimarySelectionText =
+        reinterpret_cast<char* (*)()>(dlsym(handle, "SDL_GetPrimarySelectionText"));
     return &table;
 }
 

@@ -30,6 +30,11 @@ constexpr const char sdl_soname[] = "libSDL2-2.0.so.0";
     F(FillRect)                \
     F(StartTextInput)          \
     F(StopTextInput)           \
+    F(SetTextInputRect)        \
+    F(SetWindowTitle)          \
+    F(GetClipboardText)        \
+    F(SetClipboardText)        \
+    F(free)                    \
     F(PollEvent)               \
     F(WaitEvent)
 
@@ -37,6 +42,9 @@ struct SdlLibrary {
 #define MIBR_SDL_MEMBER(name) decltype(&SDL_##name) name;
     MIBR_SDL_FUNCTIONS(MIBR_SDL_MEMBER)
 #undef MIBR_SDL_MEMBER
+    // SDL 2.26 and later: the primary selection (the middle button's
+    // paste); null in older ones.
+    char* (*GetPrimarySelectionText)();
 };
 
 // Loads SDL2 and looks up every function of the table; null when it is not

@@ -10,6 +10,8 @@
 
 
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +19,9 @@
 #include <vector>
 
 #include "platform/linux/window/sdl_library.h"
+#include "platform/linux/window/window_icon.h"
 #include "platform/linux/window/window_keys.h"
+#include "platform/shared/host_line.h"
 
 namespace {
 
@@ -37,6 +41,11 @@ WindowKeyState key_state;
 
 // The LCD is painted when the editor waits, not at every refresh.
 LcdCatchUp unpainted;
+// The title as last set: the document's and the program's name, then the
+// host's line.
+std::string title_shown;
+// Where the LCD is drawn in the window now, and at what factor.
+int lcd_left = 0, lcd_top = 0, lcd_factor = 1;
 
 
 // Draws the LCD's memory, centred at the largest whole factor that fits
@@ -51,6 +60,7 @@ void paint() {
     sdl->FillRect(s, nullptr, ground_pixel);
     const int f = window_scale_to_fit(s->w, s->h);
     const int ox = (s->w - lcd_width * f) / 2, oy = (s->h - lcd_height * f) / 2;
+    lcd_left = ox, lcd_top = oy, lcd_factor = f;
     for (int y = 0; y < lcd_height; ++y) {
         int x = 0;
         while (x < lcd_width) {
@@ -66,6 +76,49 @@ void paint() {
         }
     }
     sdl->UpdateWindowSurface(window);
+}
+
+// What the editor waits with, outside the LCD: the host's line in the
+// title, the bell (SDL has none: the terminal the window was started from
+// rings it, if any), and the input method's candidate window put at the
+// cursor bar.
+void show_host_state() {
+    if (host_take_bell() && isatty(STDERR_FILENO)) std::fputs("\a", stderr);
+    if (!window) return;
+    const std::string title = document_title() + " \xE2\x80\x94 " + current_host_line(false);  // U+2014 EM DASH
+    host_message_shown();
+    if (title != title_shown) {
+        title_shown = title;
+        sdl->SetWindowTitle(window, title.c_str());
+    }
+    const EditorStateSeen& editor = editor_state_seen();
+    if (editor.cursor_x && editor.cursor_y) {
+        SDL_Rect bar = {lcd_left + (3 + *editor.cursor_x - 1) * lcd_factor, lcd_top + *editor.cursor_y * lcd_factor,
+                        lcd_factor, 9 * lcd_factor};
+        sdl->SetTextInputRect(&bar);
+    }
+}
+
+// Pastes the clipboard or the primary selection, literally.
+void paste(WindowAction from) {
+    char* text = from == WindowAction::paste_primary
+                     ? (sdl->GetPrimarySelectionText ? sdl->GetPrimarySelectionText() : nullptr)
+                     : sdl->GetClipboardText();
+    if (text && *text) keyboard_paste(text, std::strlen(text));
+    if (text) sdl->free(text);
+}
+
+// The whole document onto the clipboard, as the page's Copy text.
+void copy_document() {
+    std::string utf8, why;
+    if (!document_as_utf8(&utf8, &why)) {
+        host_message("Not copied: " + why, true);
+        return;
+    }
+    if (sdl->SetClipboardText(utf8.c_str()) != 0)
+        host_message(std::string("Not copied: ") + sdl->GetError(), true);
+    else
+        host_message("Copied the document to the clipboard", false);
 }
 
 // The largest factor at which the window fits on the screen it opens on.
@@ -85,12 +138,14 @@ void open_window() {
         return;
     }
     sdl->SetWindowMinimumSize(window, lcd_width, lcd_height);
+    set_window_icon(window);
     sdl->StartTextInput();
     paint();
 }
 
 void close_window() {
     if (!window) return;
+    title_shown.clear();
     sdl->StopTextInput();
     sdl->DestroyWindow(window);
     window = nullptr;
@@ -125,6 +180,19 @@ bool handle(const SDL_Event& e) {
     std::vector<uint16_t> keys;
     window_keys_from_event(key_state, e, keys);
     for (uint16_t k : keys) keyboard_push(k);
+    if (key_state.left_out) {
+        host_text_left_out(key_state.left_out, key_state.first_left_out);
+        key_state.left_out = 0;
+    }
+    const WindowAction action = key_state.action;
+    key_state.action = WindowAction::none;
+    if (action == WindowAction::copy_document) {
+        copy_document();
+        show_host_state();
+    } else if (action != WindowAction::none) {
+        paste(action);
+        return keyboard_holds_paste() || !keys.empty();
+    }
     return !keys.empty();
 }
 
@@ -200,6 +268,7 @@ bool window_poll_keys(bool wait) {
     if (wait && !window) open_window();
     if (wait && !window) return false;
     if (wait && unpainted.pending()) paint();
+    if (wait) show_host_state();
     bool typed = false;
     SDL_Event e;
     while (sdl->PollEvent(&e)) typed |= handle(e);
@@ -212,7 +281,8 @@ bool window_poll_keys(bool wait) {
 
 void window_lcd_changed() {
     if (!window) return;
-    if (unpainted.changed()) paint();
+    // A paste is painted once it is in, not on the way.
+    if (unpainted.changed() && !keyboard_holds_paste()) paint();
 }
 
 void window_mode_changed(uint8_t mode) {

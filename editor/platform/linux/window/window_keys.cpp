@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/shared/pc_keys.h"
+#include "platform/shared/text_keys.h"
 
 namespace {
 constexpr int lcd_width = 240;
@@ -112,6 +113,16 @@ bool key_down(WindowKeyState& st, const SDL_Keysym& k, uint16_t& key) {
         st.alt_number = ((st.alt_number < 0 ? 0 : st.alt_number) * 10 + digit) % 256;
         return true;
     }
+    // The desktop's clipboard keys: Ctrl+Shift+V and Shift+Insert paste,
+    // Ctrl+Shift+C copies the document.
+    if (ctrl_held && shift_held && !any_alt && (sym == SDLK_v || sym == SDLK_c)) {
+        st.action = sym == SDLK_v ? WindowAction::paste_clipboard : WindowAction::copy_document;
+        return true;
+    }
+    if (sym == SDLK_INSERT && shift_held && !ctrl_held && !any_alt) {
+        st.action = WindowAction::paste_clipboard;
+        return true;
+    }
     if (sym >= SDLK_F1 && sym <= SDLK_F10) {
         key = function_key(sym - SDLK_F1 + 1, mods);
         return true;
@@ -157,20 +168,6 @@ bool key_down(WindowKeyState& st, const SDL_Keysym& k, uint16_t& key) {
     return false;
 }
 
-// Decodes one UTF-8 sequence at s, advancing s; U+FFFD for broken bytes.
-uint32_t next_codepoint(const unsigned char*& s) {
-    uint32_t c = *s++;
-    if (c < 0x80) return c;
-    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (more == 0) return 0xFFFD;
-    c &= 0x3Fu >> more;
-    for (; more > 0; --more) {
-        if ((*s & 0xC0) != 0x80) return 0xFFFD;
-        c = c << 6 | (*s++ & 0x3F);
-    }
-    return c;
-}
-
 }  // namespace
 
 void window_keys_from_event(WindowKeyState& st, const SDL_Event& e, std::vector<uint16_t>& out) {
@@ -193,11 +190,15 @@ void window_keys_from_event(WindowKeyState& st, const SDL_Event& e, std::vector<
             st.drop_next_text = false;
             break;
         }
-        const unsigned char* s = reinterpret_cast<const unsigned char*>(e.text.text);
-        while (*s)
-            if (uint16_t key = for_text(next_codepoint(s))) out.push_back(key);
+        TextKeys typed = keys_of_text(e.text.text);
+        out.insert(out.end(), typed.keys.begin(), typed.keys.end());
+        if (typed.left_out && st.left_out == 0) st.first_left_out = typed.first_left_out;
+        st.left_out += typed.left_out;
         break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_MIDDLE) st.action = WindowAction::paste_primary;
+        break;
     case SDL_WINDOWEVENT:
         // Closing the window quits as F3 does, so unsaved changes still ask.
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.push_back(function_key(3, plain));

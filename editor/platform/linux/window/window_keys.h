@@ -17,16 +17,29 @@ int window_scale_to_fit(int w, int h);
 #if MIBR_HAVE_SDL2
 #include <SDL.h>
 
-// What the event mapping carries from one event to the next.
+// What the desktop asks of the window besides keys.
+enum class WindowAction : uint8_t {
+    none,
+    paste_clipboard,  // Ctrl+Shift+V, Shift+Insert
+    paste_primary,    // the middle button: the primary selection
+    copy_document,    // Ctrl+Shift+C: the whole document onto the clipboard
+};
+
+// What the event mapping carries from one event to the next, and what the
+// window takes from it (and puts back) after each event.
 struct WindowKeyState {
     int alt_number = -1;        // the decimal value typed on the keypad with Alt held, -1 if none
     bool drop_next_text = false; // the key just pressed was delivered; its text event is not
+    WindowAction action = WindowAction::none;
+    int left_out = 0;            // committed characters without a Shift-JIS form
+    uint32_t first_left_out = 0;
 };
 
 // Appends the PC keys (scan << 8 | ASCII) that event e gives.  Key-down
 // events deliver the special keys, Ctrl and Alt combinations and the
 // keypad; ordinary characters arrive as text events, so that any keyboard
-// layout types the characters printed on its keys.  Alt with keypad digits
+// layout types the characters printed on its keys, and an input method's
+// committed text types as text_keys.h says.  Alt with keypad digits
 // gives the byte of their decimal value when Alt is released; closing the
 // window gives F3.
 void window_keys_from_event(WindowKeyState& state, const SDL_Event& e, std::vector<uint16_t>& out);

@@ -1,0 +1,63 @@
+// The host's line of the Linux front ends, from the editor's state: the
+// flags main handed over, the document's name and form, the last save and
+// message.
+#include "platform/linux/frontend.h"
+#include "platform/shared/document_file.h"
+#include "platform/shared/host_line.h"
+#include "platform/shared/shared_platform.h"
+
+#include <cstring>
+
+namespace {
+
+// The name in UTF-8: the editor takes names in its own bytes (Shift-JIS).
+std::string name_in_utf8(const char* name) {
+    std::string out;
+    DocumentForm utf8_form;
+    utf8_form.utf8 = true;
+    ConversionFailure failure;
+    if (!editor_to_file_form(reinterpret_cast<const uint8_t*>(name), std::strlen(name), utf8_form, &out, &failure))
+        return name;
+    return out;
+}
+
+EditorStateSeen seen = {};
+
+// A flag the editor handed over, or its value at the editor's start.
+bool flag(const uint16_t* f, bool at_start) { return f ? *f != 0 : at_start; }
+
+}  // namespace
+
+void see_editor_state(const EditorStateSeen& state) { seen = state; }
+
+const EditorStateSeen& editor_state_seen() { return seen; }
+
+bool document_as_utf8(std::string* utf8, std::string* why) {
+    if (!seen.text || !*seen.text || !seen.text_length) {
+        *why = "no document";
+        return false;
+    }
+    const size_t n = *seen.text_length >= 2 ? *seen.text_length - 2u : 0;
+    ConversionFailure failure;
+    if (editor_to_file_form(*seen.text, n, new_document_form(EncodingChoice::utf8), utf8, &failure)) return true;
+    *why = describe_failure(failure);
+    return false;
+}
+
+std::string current_host_line(bool with_name) {
+    HostLineFacts f;
+    if (with_name) {
+        // A document with a long name shows it (a Linux name, UTF-8), not
+        // the short one the editor knows it by.
+        const char* base = document_base_name();
+        const std::string shown = shown_name(base);
+        f.name = shown != base ? shown : name_in_utf8(base);
+    }
+    f.form = document_form();
+    f.modified = flag(seen.modified, false);
+    f.saved = host_last_save(&f.saved_hour, &f.saved_minute);
+    f.kana = flag(seen.kana_mode, true);
+    f.learning = flag(seen.learning, false);
+    f.message = host_current_message();
+    return format_host_line(f);
+}
