@@ -79,6 +79,13 @@ static bool folder_exists(const char* name) {
 int resolve_document() {
     uint16_t attributes = 0;
     if (dos_get_attributes(DocumentNames.arg_name, &attributes) != 0) {
+        // Only a name with nothing there is a new document: one that could
+        // not be looked at may hold a file, which a save would replace.
+        if (errno != ENOENT && errno != ENOTDIR) {
+            restore_text_mode();
+            printf("File Open Error !\n");
+            dos_exit(1);
+        }
         // A new document in a folder that exists is saved there, under the
         // name as typed: saving it anywhere else could overwrite a file of
         // that name.  Only when the folder is missing does it go to its base

@@ -26,7 +26,8 @@ constexpr uint16_t dos_attr_read_only = 0x01;
 constexpr uint16_t dos_attr_directory = 0x10;
 
 // INT 21h function 43h, AL = 00h: 0 and the attributes when the path names a
-// file or directory, -1 when it names nothing.
+// file or directory, -1 when it names nothing (errno ENOENT or ENOTDIR) or
+// cannot be looked at (errno another error).
 int dos_get_attributes(const char* path, uint16_t* attributes);
 
 // INT 21h function 41h: 0 when deleted, -1 otherwise (missing, read-only,

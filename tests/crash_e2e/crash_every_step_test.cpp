@@ -14,17 +14,6 @@ namespace {
 
 using namespace crash;
 
-// Twenty short lines; the save drops the first (Ctrl+T to the start,
-// Ctrl+D cuts the line), so the new file is shorter than the old.
-std::string old_document() {
-    std::string s;
-    char line[16];
-    for (int i = 0; i < 20; ++i) {
-        std::snprintf(line, sizeof line, "L%04d\r\n", i);
-        s += line;
-    }
-    return s;
-}
 const std::string save_keys = "F10 Ctrl+T Ctrl+D F2 \"y\" F3";
 
 struct Figures {
@@ -36,24 +25,13 @@ void print_figures(const char* what, const Figures& f) {
                 f.new_kept, f.torn_put_back);
 }
 
-#define REQUIRE_STRACE()                                                                  \
-    do {                                                                                  \
-        if (!strace_works()) FAIL() << strace_binary << " is needed (scripts/deps/test.txt)"; \
-    } while (0)
-
 struct SaveCase {
     const char* what;
     bool second_link;   // a hard link in c:\docs makes the save rewrite in place
     const char* name;   // the document, in the current folder
 };
 
-void set_up(Machine& m, const SaveCase& c) {
-    m.write(c.name, old_document());
-    if (c.second_link) {
-        std::filesystem::create_directories(m.host("c:\\docs"));
-        ASSERT_EQ(::link(m.host(c.name).c_str(), (m.host("c:\\docs") + "/keep.txt").c_str()), 0);
-    }
-}
+void set_up(Machine& m, const SaveCase& c) { set_up_document(m, c.second_link, c.name); }
 
 TEST(CrashEveryStep, SavesAreWhollyOldOrWhollyNew) {
     REQUIRE_STRACE();

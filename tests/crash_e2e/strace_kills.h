@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -129,6 +133,34 @@ inline RunResult run_killed_at(const Machine& m, const Call& c, const std::vecto
 inline bool strace_works() {
     std::ifstream f(strace_binary);
     return f.good();
+}
+
+#define REQUIRE_STRACE()                                                                          \
+    do {                                                                                          \
+        if (!crash::strace_works()) FAIL() << crash::strace_binary << " is needed (scripts/deps/test.txt)"; \
+    } while (0)
+
+// The document the save tests save: twenty short lines.  The save drops
+// the first (Ctrl+T to the start, Ctrl+D cuts the line), so the new file
+// is shorter than the old.
+inline std::string old_document() {
+    std::string s;
+    char line[16];
+    for (int i = 0; i < 20; ++i) {
+        std::snprintf(line, sizeof line, "L%04d\r\n", i);
+        s += line;
+    }
+    return s;
+}
+
+// The document name (in the current folder) holds old_document(); with
+// second_link a hard link in c:\docs makes its saves rewrite it in place.
+inline void set_up_document(Machine& m, bool second_link, const std::string& name = "MEMO.TXT") {
+    m.write(name, old_document());
+    if (second_link) {
+        std::filesystem::create_directories(m.host("c:\\docs"));
+        ASSERT_EQ(::link(m.host(name).c_str(), (m.host("c:\\docs") + "/keep.txt").c_str()), 0);
+    }
 }
 
 }  // namespace crash

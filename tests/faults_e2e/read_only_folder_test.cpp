@@ -88,21 +88,20 @@ TEST(ReadOnlyFolder, DocumentsTheUserMayNotRead) {
         EXPECT_EQ(m.read("SECRET.TXT"), "hidden");
     }
     {
+        // A folder the user may not search: whether the document is there
+        // cannot be told, so it is not taken for a new one.
         Machine m;
         m.write("c:\\locked\\memo.txt", "hidden");
         ::chmod(m.host("c:\\locked").c_str(), 0600);
-        const std::string snap_new = m.root() + "/new.pbm";
-        const std::string snap_failed = m.root() + "/failed.pbm";
-        UserRun r = run_as_ordinary_user(m, {"c:\\locked\\memo.txt"},
-                                         "snap:" + snap_new + " F10 \"x\" F3 \"y\" snap:" + snap_failed + " F3 \"y\"");
+        UserRun r = run_as_ordinary_user(m, {"c:\\locked\\memo.txt"}, "F10 \"x\" F3 \"y\" F3 \"y\"");
         ::chmod(m.host("c:\\locked").c_str(), 0755);
-        EXPECT_EQ(r.status, 0) << r.describe;
-        EXPECT_EQ(Screen::load(snap_new).row(6), "【" + full_width("memo.txt") + "】新規ファイル∥学ＯＦＦ");
-        EXPECT_EQ(Screen::load(snap_failed).row(6), write_error);
+        EXPECT_EQ(r.status, 1) << r.describe;
+        EXPECT_NE(r.describe.find("stdout: [File Open Error !\n]"), std::string::npos) << r.describe;
+        EXPECT_NE(r.describe.find("Permission denied"), std::string::npos) << r.describe;
         EXPECT_EQ(m.read("c:\\locked\\memo.txt"), "hidden");
         EXPECT_EQ(listing(m.host("c:\\locked")), "memo.txt\n");
         EXPECT_FALSE(m.exists("memo.txt"));
-        EXPECT_EQ(m.read("#backup#.$$$"), "x");
+        EXPECT_FALSE(m.exists("#backup#.$$$"));
     }
 }
 

@@ -61,10 +61,29 @@ void rewritten_same_size(Machine& m) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
+// The same, with the modification time put back exactly as it was: only
+// the change time, which no one but the system sets, tells.
+void rewritten_same_size_same_time(Machine& m) {
+    const std::string path = m.host("MEMO.TXT");
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "NEW", 3, 0), 3);
+    ::close(fd);
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    struct stat now;
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    ASSERT_EQ(now.st_mtim.tv_nsec, st.st_mtim.tv_nsec);
+    ASSERT_EQ(now.st_mtim.tv_sec, st.st_mtim.tv_sec);
+}
+
 TEST(TwoEditors, AFileChangedSinceTheLoadOrTheLastSaveIsNotReplaced) {
     const std::vector<Change> changes = {
         {"another editor saved it", other_editor_saves, "A"},
         {"another program rewrote it, same size, an earlier time", rewritten_same_size, "OLD"},
+        {"another program rewrote it, same size, its time put back", rewritten_same_size_same_time, "NEW"},
     };
     // The change comes after the editor loaded the document, or after the
     // editor had saved it once itself.

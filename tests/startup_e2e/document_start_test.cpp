@@ -112,6 +112,14 @@ TEST(DocumentStart, ACutOffSaveIsPutBackFromItsJournal) {
          torn, true, "holds an old copy of a file that MEMO.TXT no longer is"},
         {"a file of someone else's under that name", [](const std::string&) { return std::string("mine\n"); },
          torn, true, ""},
+        {"a journal of an earlier version, without the saved lines",
+         [](const std::string& j) {
+             std::string k = j;
+             size_t from = k.find("saved-length ");
+             k.erase(from, k.find("\n\n", from) + 1 - from);
+             return k;
+         },
+         old_text, false, "MEMO.TXT: the last save was cut off; the document is put back as it was before it"},
     };
     for (const JournalCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,7 +131,9 @@ TEST(DocumentStart, ACutOffSaveIsPutBackFromItsJournal) {
         struct stat st;
         ASSERT_EQ(::stat(doc.c_str(), &st), 0);
         const std::string journal = doc + ".mibr-old-Ab12Cd";
-        std::ofstream(journal, std::ios::binary) << c.journal(journal_bytes(doc, st, old_text));
+        const std::string saved = "the new version, whole\r\n";
+        std::ofstream(journal, std::ios::binary)
+            << c.journal(journal_bytes(doc, st, old_text, saved.data(), saved.size()));
         m.write("MEMO.TXT.mibr-new-Xy34Zw", "a rename's leftover");
 
         RunResult r = m.run({"MEMO.TXT"}, "F3");
@@ -136,6 +146,30 @@ TEST(DocumentStart, ACutOffSaveIsPutBackFromItsJournal) {
             EXPECT_EQ(r.err, "");
         else
             EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
+    }
+}
+
+// A save in place whose new version is whole, but whose journal could not
+// be removed (or was not yet when the run was killed): the journal names the
+// version saved, the file holds it, and the next start keeps it.
+TEST(DocumentStart, AFinishedSaveIsNeverRolledBack) {
+    const std::string old_text = "the old version\r\n";
+    const std::string saved = "the version saved\r\n";
+    for (bool same_length : {false, true}) {
+        SCOPED_TRACE(same_length ? "a saved version as long as the old" : "a shorter saved version");
+        Machine m;
+        const std::string now = same_length ? std::string("the new version\r\n") : saved;
+        m.write("MEMO.TXT", now);
+        const std::string doc = m.host("MEMO.TXT");
+        struct stat st;
+        ASSERT_EQ(::stat(doc.c_str(), &st), 0);
+        std::ofstream(doc + ".mibr-old-Ab12Cd", std::ios::binary)
+            << journal_bytes(doc, st, old_text, now.data(), now.size());
+        RunResult r = m.run({"MEMO.TXT"}, "F3");
+        EXPECT_EQ(r.status, 0) << r.describe();
+        EXPECT_EQ(m.read("MEMO.TXT"), now);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(listing(m.cwd()), "MEMO.TXT\n");
     }
 }
 

@@ -111,6 +111,12 @@ const FrontEnd* active_frontend();
 // (which then take their action from before: the default one, or a
 // sanitizer's report).
 void guard_program_end();
+// What SIGHUP and SIGTERM do first, before the front end is stopped: the
+// hang-up save.  It must be safe in a signal handler.
+void set_hangup_save(void (*save)());
+// Runs the hang-up save now, when one is set: the front end's keys ended
+// without the user's quit.
+void keep_unsaved_text();
 // Calls the front end's stop() once (later calls do nothing), then writes
 // MIBR_SCREEN: the LCD as it is, or, when the program went back to text
 // mode, the image the LCD showed just before.  Front ends need not write

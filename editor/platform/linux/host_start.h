@@ -20,6 +20,11 @@ int prepare_installed_data();
 // in; returns 2 after a message for an unknown encoding, -1 to go on.
 int take_encoding_option(int* argc, char** argv);
 
+// What remains of the command line once the options above are taken: a
+// word starting with "--" is an unknown option, and "-" would be standard
+// input, which is no document.  Returns 2 after a message, -1 to go on.
+int refuse_unknown_options(int argc, char** argv);
+
 // Tells on standard error, before anything is drawn, how the document
 // named opens when that is not the editor's own form (UTF-8, LF line ends).
 void tell_document_form(int argc, char** argv);
@@ -33,6 +38,21 @@ void tell_document_form(int argc, char** argv);
 // to look, and after "File Too Large !" one tells the document's size.
 // Returns 0 to go on, or the exit status after a message.
 int open_document_path(int argc, char** argv);
+
+// Where a hang-up or a termination keeps the unsaved text of the document
+// named (a host path: "MEMO.TXT.mibr-save" beside it; the next free one is
+// "...-save-2", "-3" and on).
+std::string kept_text_path(const char* document);
+// Tells on standard error, before the editor starts, of the kept texts
+// that stand beside the document named.
+void tell_kept_text(int argc, char** argv);
+// What that told, without "mibr: ", for a host line that shows it; empty
+// when there was nothing to tell.
+const std::string& kept_text_notice();
+
+// Makes ready what the hang-up save needs (the kept file's name and
+// permissions), so that a signal handler can write it without allocating.
+void prepare_hangup_save(int argc, char** argv);
 
 // --desktop, first on the command line of the desktop entry: takes it out,
 // asks for the window front end and, with no document after it, names

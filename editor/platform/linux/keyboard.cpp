@@ -96,6 +96,9 @@ uint16_t next_key(const char* reader, bool answer_wanted = false) {
                 std::fputs("key script ended\n", stderr);
             else
                 std::fprintf(stderr, "mibr: no more keys from the %s\n", fe->name);
+            // The terminal went away (often just before its hang-up
+            // arrives): what the user typed is kept as at a hang-up.
+            if (std::strcmp(fe->name, "script") != 0) keep_unsaved_text();
             dos_exit(2);
         }
     }

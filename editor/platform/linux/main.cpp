@@ -1,8 +1,10 @@
 // The host's entry point: answers --help and --version, takes --desktop (the
-// desktop entry's) and the encoding asked for, gives a new user their own
-// dictionary, moves to the document's folder, tells how the document opens,
-// shows the host the editor's flags, starts the front end, makes sure it is
-// stopped however the run ends, and hands the command line to the editor.
+// desktop entry's) and the encoding asked for, refuses unknown options,
+// gives a new user their own dictionary, moves to the document's folder,
+// tells how the document opens and of text a hang-up kept beside it, makes
+// the hang-up save ready, shows the host the editor's flags, starts the
+// front end, makes sure it is stopped however the run ends, and hands the
+// command line to the editor.
 #include "control/document_names.h"
 #include "control/startup.h"
 #include "kana/kana_input.h"
@@ -16,11 +18,15 @@ int main(int argc, char** argv) {
     take_desktop_option(&argc, argv);
     status = take_encoding_option(&argc, argv);
     if (status >= 0) return status;
+    status = refuse_unknown_options(argc, argv);
+    if (status >= 0) return status;
     status = prepare_installed_data();
     if (status != 0) return status;
     status = open_document_path(argc, argv);
     if (status != 0) return status;
     tell_document_form(argc, argv);
+    tell_kept_text(argc, argv);
+    prepare_hangup_save(argc, argv);
     name_document(DocumentNames.base_name);
     see_editor_state({&EditorFlags.kana_mode, &EditorFlags.modified, &EditorFlags.learning, &KanaInputLine.open,
                       &TextBuffer.text, &TextBuffer.text_length, &ViewState.cursor_x, &ViewState.cursor_y});

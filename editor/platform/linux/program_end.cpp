@@ -15,9 +15,14 @@ constexpr int signal_count = sizeof fatal_signals / sizeof fatal_signals[0];
 // What each signal did before: the default action, or a sanitizer's report.
 struct sigaction previous[signal_count];
 
+void (*hangup_save)() = nullptr;
+
 void on_exit_stop() { stop_frontend(); }
 
 void on_fatal_signal(int sig, siginfo_t* info, void*) {
+    // The user went away without saving: the text is kept before anything
+    // else happens.
+    if ((sig == SIGHUP || sig == SIGTERM) && hangup_save) hangup_save();
     stop_frontend();
     for (int i = 0; i < signal_count; ++i)
         if (fatal_signals[i] == sig) sigaction(sig, &previous[i], nullptr);
@@ -30,13 +35,30 @@ void on_fatal_signal(int sig, siginfo_t* info, void*) {
 
 }  // namespace
 
+void set_hangup_save(void (*save)()) { hangup_save = save; }
+
+void keep_unsaved_text() {
+    if (!hangup_save) return;
+    // The hang-up that often comes right after waits until the text is
+    // down: its handler would end the program in the middle.
+    sigset_t endings, before;
+    sigemptyset(&endings);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&endings, sig);
+    sigprocmask(SIG_BLOCK, &endings, &before);
+    hangup_save();
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 void guard_program_end() {
     std::atexit(on_exit_stop);
     for (int i = 0; i < signal_count; ++i) {
         struct sigaction sa = {};
         sa.sa_sigaction = on_fatal_signal;
         sa.sa_flags = SA_SIGINFO;
+        // One ending at a time: a hang-up is often followed by a
+        // termination, which must not cut the first one's save short.
         sigemptyset(&sa.sa_mask);
+        for (int other : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&sa.sa_mask, other);
         sigaction(fatal_signals[i], &sa, &previous[i]);
     }
 }

@@ -176,25 +176,50 @@ bool file_to_editor_form(const uint8_t* file, size_t size, EncodingChoice choice
     return true;
 }
 
-bool editor_to_file_form(const uint8_t* text, size_t size, const DocumentForm& form, std::string* file,
-                         ConversionFailure* failure) {
+namespace {
+
+// Where editor_to_file_form puts the file's bytes: a string, or a buffer
+// of fixed size that a signal handler may fill.
+struct StringBytes {
+    std::string* s;
+    void reserve(size_t n) { s->reserve(n); }
+    bool put(const uint8_t* p, size_t n) {
+        s->append(reinterpret_cast<const char*>(p), n);
+        return true;
+    }
+};
+struct BufferBytes {
+    uint8_t* out;
+    size_t room;
+    size_t used = 0;
+    void reserve(size_t) {}
+    bool put(const uint8_t* p, size_t n) {
+        if (room - used < n) return false;
+        memcpy(out + used, p, n);
+        used += n;
+        return true;
+    }
+};
+
+template <typename Bytes>
+bool to_file_form(const uint8_t* text, size_t size, const DocumentForm& form, Bytes& file,
+                  ConversionFailure* failure) {
     *failure = ConversionFailure();
-    file->clear();
-    if (form.utf8 && form.byte_order_mark) file->append(reinterpret_cast<const char*>(byte_order_mark), 3);
+    if (form.utf8 && form.byte_order_mark && !file.put(byte_order_mark, 3)) return false;
     if (!form.utf8) {
         // Byte by byte: a file without CRs came in with a CR put before each
         // LF, also after a lead byte that had no second byte.
-        file->reserve(size);
+        file.reserve(size);
         for (size_t i = 0; i < size; ++i)
-            if (!(form.lf_line_ends && text[i] == cr && i + 1 < size && text[i + 1] == lf))
-                *file += static_cast<char>(text[i]);
+            if (!(form.lf_line_ends && text[i] == cr && i + 1 < size && text[i + 1] == lf) && !file.put(text + i, 1))
+                return false;
         return true;
     }
     Position at;
     for (size_t i = 0; i < size;) {
         uint8_t b = text[i];
         if (b == cr && i + 1 < size && text[i + 1] == lf && form.lf_line_ends) {
-            *file += static_cast<char>(lf);
+            if (!file.put(&lf, 1)) return false;
             at.step(lf);
             i += 2;
             continue;
@@ -204,11 +229,28 @@ bool editor_to_file_form(const uint8_t* text, size_t size, const DocumentForm& f
         if (length == 2) code = i + 1 < size ? static_cast<uint16_t>(b << 8 | text[i + 1]) : 0xFFFF;
         int32_t cp = unicode_of(code, form);
         if (cp < 0) return fail(failure, ConversionFailure::no_unicode_form, code, at);
-        append_utf8(*file, static_cast<uint32_t>(cp));
+        uint8_t bytes[4];
+        if (!file.put(bytes, encode_utf8(static_cast<uint32_t>(cp), bytes))) return false;
         at.step(static_cast<uint32_t>(cp));
         i += length;
     }
     return true;
+}
+
+}  // namespace
+
+bool editor_to_file_form(const uint8_t* text, size_t size, const DocumentForm& form, std::string* file,
+                         ConversionFailure* failure) {
+    file->clear();
+    StringBytes bytes{file};
+    return to_file_form(text, size, form, bytes, failure);
+}
+
+size_t editor_to_file_form_in(const uint8_t* text, size_t size, const DocumentForm& form, uint8_t* out,
+                              size_t room) {
+    ConversionFailure failure;
+    BufferBytes bytes{out, room};
+    return to_file_form(text, size, form, bytes, &failure) ? bytes.used : static_cast<size_t>(-1);
 }
 
 std::string describe_failure(const ConversionFailure& failure) {

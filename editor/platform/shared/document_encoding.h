@@ -70,6 +70,12 @@ bool file_to_editor_form(const uint8_t* file, size_t size, EncodingChoice choice
 bool editor_to_file_form(const uint8_t* text, size_t size, const DocumentForm& form, std::string* file,
                          ConversionFailure* failure);
 
+// The same into out, room bytes at most, allocating nothing (a signal
+// handler may call it): the file's length, or (size_t)-1 when the form
+// cannot hold the text or out is too small.
+size_t editor_to_file_form_in(const uint8_t* text, size_t size, const DocumentForm& form, uint8_t* out,
+                              size_t room);
+
 // One line in plain ASCII, without a line end, for the failure:
 // "U+1F600 at line 3, column 7 has no Shift-JIS form".
 std::string describe_failure(const ConversionFailure& failure);

@@ -33,9 +33,13 @@ bool remembered_file(const char* dos_path, struct stat* st) {
     return true;
 }
 
+// Any write changes the change time too, and no one but the system can set
+// it back: a rewrite of the same size with its modification time put back
+// still shows.
 bool same_file_unchanged(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
 void files_reset() { seen().clear(); }

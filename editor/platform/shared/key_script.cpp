@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -92,6 +93,14 @@ private:
                s_[i_] != '#' && s_[i_] != '{' && s_[i_] != '}' && s_[i_] != '"')
             ++i_;
         std::string w = s_.substr(start, i_ - start);
+        // A binary file: its bytes are not shown as they are.
+        for (char c : w)
+            if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E) {
+                char what[64];
+                std::snprintf(what, sizeof what, "the byte %02Xh, which no key script holds (it is not text)",
+                              static_cast<unsigned>(static_cast<unsigned char>(c)));
+                return fail(error, what);
+            }
         if (strncasecmp(w.c_str(), "snap:", 5) == 0) {
             if (w.size() == 5) return fail(error, "snap: needs a file name");
             if (in_group_) return fail(error, "snap: cannot stand inside a group");

@@ -22,11 +22,32 @@
 // As many links as the system itself follows on one path.
 constexpr int max_link_hops = 40;
 
+bool link_may_be_followed(const std::string& link, const struct stat& st) {
+    // In a folder that anyone may write to but only owners may delete from
+    // (the system's temporary folder), a link that a stranger planted
+    // leads wherever the stranger likes: the kernel's protected_symlinks
+    // rule, kept whatever the system sets.
+    struct stat folder;
+    if (stat(folder_of(link).c_str(), &folder) != 0) return false;
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+    return st.st_uid == geteuid() || st.st_uid == folder.st_uid;
+}
+
 std::string follow_links(std::string path) {
     for (int hops = 0; hops <= max_link_hops; ++hops) {
         struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        if (lstat(path.c_str(), &st) != 0) {
+            // Nothing there is a name not taken yet; any other failure
+            // leaves it unknown whether a link stands there.
+            if (errno == ENOENT) return path;
+            return "";
+        }
+        if (!S_ISLNK(st.st_mode)) return path;
         if (hops == max_link_hops) break;
+        if (!link_may_be_followed(path, st)) {
+            errno = EACCES;
+            return "";
+        }
         char to[PATH_MAX];
         ssize_t n = readlink(path.c_str(), to, sizeof to - 1);
         if (n < 0) return "";
@@ -94,35 +115,71 @@ int replace_by_rename(const std::string& target, const struct stat* old, bool ov
         close(fd);
         return 1;
     }
-    bool ok = write_at(fd, data, count, 0) && fsync(fd) == 0 && fstat(fd, now) == 0;
-    ok = ok && move_into_place(temp, target, over);
-    if (!ok) unlink(temp.c_str());
+    struct stat written;
+    bool ok = write_at(fd, data, count, 0) && fsync(fd) == 0 && fstat(fd, &written) == 0;
+    bool moved = ok && move_into_place(temp, target, over);
+    if (!moved) unlink(temp.c_str());
+    // The state after the move, which changes the file's ctime: the one a
+    // later save compares.  (The browser's file system looks a descriptor
+    // up by its old name: there the name is asked, and must be the file.)
+    ok = moved && (fstat(fd, now) == 0 || (lstat(target.c_str(), now) == 0 && now->st_dev == written.st_dev &&
+                                            now->st_ino == written.st_ino));
     ok = close(fd) == 0 && ok;
-    if (!ok) return -1;
-    sync_folder(target);
-    return 0;
+    // A rename that may not have reached the disk is no save either.
+    ok = ok && sync_folder(target);
+    return ok ? 0 : -1;
 }
 
 // What a save may replace: anything (a copy such as the backup), or only
 // the file the program last read or wrote under that name, unchanged.
 enum class Unseen { allowed, refused };
 
+// Whether the file st, at path, belongs to someone else in a folder where
+// anyone may make files but only their owners may remove them: a name that
+// another user took there first is theirs.
+bool strangers_in_shared_folder(const std::string& path, const struct stat& st) {
+    struct stat folder;
+    if (stat(folder_of(path).c_str(), &folder) != 0) return true;
+    return (folder.st_mode & S_ISVTX) != 0 && st.st_uid != geteuid();
+}
+
 int replace_file(const char* path, const void* data, size_t count, const char* like, Unseen unseen) {
     if (!path || (!data && count > 0)) return -1;
     const std::string named = dos_host_path(path);
-    std::string target = follow_links(named);
-    if (target.empty()) return -1;
+    std::string target;
+    struct stat st;
+    if (unseen == Unseen::allowed) {
+        // A copy goes only to its own name: never through a symbolic link,
+        // which anyone who may write the folder could have put there.
+        if (lstat(named.c_str(), &st) == 0) {
+            if (S_ISLNK(st.st_mode)) {
+                errno = ELOOP;
+                return -1;
+            }
+            if (strangers_in_shared_folder(named, st)) {
+                errno = EACCES;
+                return -1;
+            }
+        } else if (errno != ENOENT) {
+            return -1;
+        }
+        target = named;
+    } else {
+        target = follow_links(named);
+        if (target.empty()) return -1;
+    }
     mode_t limit = like ? permission_limit(like) : 07777;
     struct stat seen;
     const bool was_seen = remembered_file(path, &seen);
     struct stat now;
 
-    struct stat st;
-    if (stat(target.c_str(), &st) != 0) {
+    // The last component is no link here; one put there since is not
+    // followed.
+    if (lstat(target.c_str(), &st) != 0) {
         if (errno != ENOENT) return -1;
         // The program has seen a file there that is gone now: changed too.
         if (unseen == Unseen::refused && was_seen) return -1;
-        remove_leftovers(target, nullptr);
+        if (!remove_leftovers(target, nullptr)) return -1;
         mode_t mode = like ? limit : new_file_mode();
         if (replace_by_rename(target, nullptr, unseen == Unseen::allowed, mode, data, count, &now) != 0)
             return -1;
@@ -139,10 +196,18 @@ int replace_file(const char* path, const void* data, size_t count, const char* l
         close(lock);
         return -1;
     }
-    remove_leftovers(target, &st);
+    if (!remove_leftovers(target, &st, true)) {
+        close(lock);
+        return -1;
+    }
     mode_t mode = st.st_mode & 07777 & limit;
     int r = 1;
-    if (st.st_nlink == 1) r = replace_by_rename(target, &st, true, mode, data, count, &now);
+    if (st.st_nlink == 1)
+        r = replace_by_rename(target, &st, true, mode, data, count, &now);
+    else if (unseen == Unseen::allowed)
+        // A copy's other names are not its own: one that leads to another
+        // file (a hard link made by someone else) keeps that file as it is.
+        r = replace_by_rename(target, nullptr, true, mode, data, count, &now);
     if (r == 1) r = rewrite_in_place(target, st, mode, data, count, &now);
     if (r == 0) remember_file(path, now);
     close(lock);

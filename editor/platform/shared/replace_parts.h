@@ -22,8 +22,9 @@ bool write_at(int fd, const void* data, size_t count, off_t at);
 int make_temporary(const std::string& target, const char* what, std::string& temp);
 
 // Flushes the folder of path, so that a rename or an unlink in it reaches
-// the disk.
-void sync_folder(const std::string& path);
+// the disk; false when that failed (a file system that cannot flush
+// folders at all is no failure).
+bool sync_folder(const std::string& path);
 
 // Rewrites the regular file target (whose state is old) with count bytes in
 // place, keeping it the same file, and gives it the permissions mode: a
@@ -43,31 +44,46 @@ std::string follow_links(std::string path);
 // ---- the rollback journal -------------------------------------------------
 // The copy of a file's old content that an in-place rewrite keeps beside
 // it: a few header lines that name the file (its name and inode) and give
-// the length and CRC-32 of the content, then the content.  A file that
-// does not name its file so is never taken for one.
-std::string journal_bytes(const std::string& target, const struct stat& file, const std::string& content);
+// the length and CRC-32 of the content and of the version being saved,
+// then the content.  A file that does not name its file so is never taken
+// for one.
+std::string journal_bytes(const std::string& target, const struct stat& file, const std::string& content,
+                          const void* saved, size_t saved_count);
 
 enum class JournalKind {
     foreign,     // not a journal of this file: left alone
+    untrusted,   // named like one, but a link, no regular file, or another user's: left alone
     torn,        // a journal of this file cut off while it was written, or empty
     stale_file,  // a whole journal of the file this name was, not of the file it is now
+    finished,    // a whole journal of this file, whose save is over: the file holds the saved version
     whole,       // a whole journal of this file: content holds the old version
 };
 // What the file journal (a host path beside target) is to target, whose
-// state is file; content gets the old version of a whole one.  -1 in
-// errno's place when it cannot be read.
+// state is file; content gets the old version of a whole one.  Only a
+// regular file, reached without a link, owned by the running user or by
+// target's owner, is ever more than untrusted.  foreign with errno's value
+// in error when it cannot be read, or the file cannot be compared with the
+// version saved.
+// With any_owner the owner is not asked: what a save may clear away.
 JournalKind read_journal(const std::string& journal, const std::string& target, const struct stat& file,
-                         std::string& content, int& error);
+                         std::string& content, int& error, bool any_owner = false);
 
 // The names of the temporary files of target's saves that stand beside it:
 // what is "new" (the content of a rename not made) and "old" (journals).
-std::vector<std::string> temporaries_of(const std::string& target, const char* what);
+// False, with errno, when the folder cannot be read.
+bool temporaries_of(const std::string& target, const char* what, std::vector<std::string>& found);
+
+// Whether the file st, at path, may be taken for a temporary file of a
+// save of a file owned by owner: a regular file of the running user's or
+// of owner's.
+bool own_temporary(const struct stat& st, uid_t owner);
 
 // ---- one save at a time -----------------------------------------------------
 // Takes the advisory lock of the existing file target (flock on an open
 // descriptor of it), waiting while another save holds it, for 10 s at
-// most.  The descriptor, or -1; st gets the state of the file locked, which
-// the name still leads to.
+// most.  The descriptor, or -1 with errno (-2 when this user may not open
+// the file at all); st gets the state of the file locked, which the name
+// still leads to.
 int lock_file(const std::string& target, struct stat& st);
 // Whether no one holds the lock of the file fd (taking it if so).
 bool lock_free(int fd);
@@ -76,8 +92,11 @@ bool lock_free(int fd);
 // temporary file of a rename whose save is over, and journals of target
 // (whose state is file) that are torn, or whole but outlived (the file was
 // saved since, or its save never began to write it).  The caller holds
-// target's lock, or target does not exist (file null).
-void remove_leftovers(const std::string& target, const struct stat* file);
+// target's lock, or target does not exist (file null).  A save
+// (saving) also clears away the journals of the file that other users
+// left; the start leaves them alone.  False, with errno, when the folder
+// could not be read or flushed.
+bool remove_leftovers(const std::string& target, const struct stat* file, bool saving = false);
 
 // ---- what the program saw of its files ------------------------------------
 // The device, inode, size and modification time of the file that the DOS
@@ -88,5 +107,7 @@ void remove_leftovers(const std::string& target, const struct stat* file);
 void remember_file(const char* dos_path, const struct stat& st);
 // Whether the program has seen a file at dos_path; *st gets it.
 bool remembered_file(const char* dos_path, struct stat* st);
-// Whether two states are of the same file with the same size and time.
+// Whether two states are of the same file with the same size and times:
+// the modification time, which anyone who may write the file can set back,
+// and the change time, which only the system sets.
 bool same_file_unchanged(const struct stat& a, const struct stat& b);

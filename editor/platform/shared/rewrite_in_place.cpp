@@ -54,18 +54,21 @@ bool write_at(int fd, const void* data, size_t count, off_t at) {
 }
 
 int make_temporary(const std::string& target, const char* what, std::string& temp) {
-    // Room for the suffix within a file name's 255 bytes.
+    // Room for the suffix within a file name's 255 bytes.  mkostemp
+    // creates the file exclusively: never through a link put there.
     std::string name = name_of(target).substr(0, 200);
     temp = folder_of(target) + "/" + name + ".mibr-" + what + "-XXXXXX";
-    return mkostemp(temp.data(), O_CLOEXEC);
+    return mkostemp(temp.data(), O_CLOEXEC | O_NOFOLLOW);
 }
 
-void sync_folder(const std::string& path) {
+bool sync_folder(const std::string& path) {
     int dir = open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
+    if (dir < 0) return false;
+    bool ok = fsync(dir) == 0 || errno == EINVAL || errno == EOPNOTSUPP;
+    int why = errno;
+    ok = close(dir) == 0 && ok;
+    if (!ok) errno = why;
+    return ok;
 }
 
 // The journal may be read by those who may read the file, so that whoever
@@ -84,8 +87,8 @@ static void share_like(int journal, const struct stat& file, mode_t mode) {
 int rewrite_in_place(const std::string& target, const struct stat& old, mode_t mode,
                      const void* data, size_t count, struct stat* now) {
     // Non-blocking, in case something other than the file checked has taken
-    // its name since.
-    int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    // its name since; never through a link put there since.
+    int fd = open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) return -1;
     struct stat st;
     if (fstat(fd, &st) != 0 || st.st_dev != old.st_dev || st.st_ino != old.st_ino ||
@@ -105,28 +108,28 @@ int rewrite_in_place(const std::string& target, const struct stat& old, mode_t m
         return -1;
     }
     share_like(kept, old, mode);
-    std::string bytes = journal_bytes(target, st, previous);
-    if (!write_at(kept, bytes.data(), bytes.size(), 0) || fsync(kept) != 0) {
-        close(kept);
+    std::string bytes = journal_bytes(target, st, previous, data, count);
+    bool down = write_at(kept, bytes.data(), bytes.size(), 0) && fsync(kept) == 0;
+    down = close(kept) == 0 && down;
+    if (!down || !sync_folder(target)) {
         unlink(journal.c_str());
         close(fd);
         return -1;
     }
-    close(kept);
-    sync_folder(target);
 
     bool written = write_at(fd, data, count, 0) && ftruncate(fd, static_cast<off_t>(count)) == 0 &&
                    fsync(fd) == 0;
     bool whole = written || (write_at(fd, previous.data(), previous.size(), 0) &&
                              ftruncate(fd, static_cast<off_t>(previous.size())) == 0 && fsync(fd) == 0);
     if (written && now && fstat(fd, now) != 0) std::memset(now, 0, sizeof *now);
-    close(fd);
+    written = close(fd) == 0 && written;
     // The file is the new version from here on.  Without a whole file the
     // journal is the only whole version: it stays, and the next start
-    // puts it back.
+    // puts it back.  A journal that cannot be removed does no harm: it
+    // names the version saved, which the next start finds in the file.
     if (whole) {
         unlink(journal.c_str());
-        sync_folder(target);
+        if (!sync_folder(target)) return -1;
     }
     return written ? 0 : -1;
 }

@@ -20,9 +20,10 @@ constexpr int step_milliseconds = 10;
 
 int open_for_lock(const std::string& target) {
     // Any access will do for flock; without blocking, in case the name
-    // was made a FIFO since.
+    // was made a FIFO since, and not through a link put there since (the
+    // caller has followed the document's links).
     for (int access : {O_RDWR, O_RDONLY, O_WRONLY}) {
-        int fd = open(target.c_str(), access | O_CLOEXEC | O_NONBLOCK);
+        int fd = open(target.c_str(), access | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
         if (fd >= 0 || errno != EACCES) return fd;
     }
     return -1;
@@ -39,13 +40,14 @@ bool lock_free(int fd) {
 
 int lock_file(const std::string& target, struct stat& st) {
     int fd = open_for_lock(target);
-    if (fd < 0) return -1;
+    if (fd < 0) return errno == EACCES ? -2 : -1;
     for (int waited = 0; !lock_free(fd); waited += step_milliseconds) {
         // A file system without locks (ENOLCK, EOPNOTSUPP): the save goes
         // on unlocked, guarded by its look at the file only.
         if (errno != EWOULDBLOCK && errno != EAGAIN) break;
         if (waited >= wait_milliseconds) {
             close(fd);
+            errno = EWOULDBLOCK;
             return -1;
         }
         timespec pause = {0, step_milliseconds * 1000000L};
@@ -54,8 +56,13 @@ int lock_file(const std::string& target, struct stat& st) {
     // The lock is of the file the name leads to now: one replaced while
     // this waited is another file, which the caller must look at afresh.
     struct stat named;
-    if (fstat(fd, &st) != 0 || stat(target.c_str(), &named) != 0 || named.st_dev != st.st_dev ||
-        named.st_ino != st.st_ino) {
+    if (fstat(fd, &st) != 0 || lstat(target.c_str(), &named) != 0) {
+        int why = errno;
+        close(fd);
+        errno = why;
+        return -1;
+    }
+    if (named.st_dev != st.st_dev || named.st_ino != st.st_ino) {
         close(fd);
         errno = ESTALE;
         return -1;

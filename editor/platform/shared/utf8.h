@@ -8,6 +8,8 @@
 
 // Appends the UTF-8 form of a Unicode scalar value.
 void append_utf8(std::string& out, uint32_t code_point);
+// The same into out, without allocating; the number of bytes (1 to 4).
+size_t encode_utf8(uint32_t code_point, uint8_t out[4]);
 
 // One UTF-8 sequence at p (n bytes left, n > 0): its code point and length,
 // or length 0 when it is not valid UTF-8 (overlong forms, surrogates and

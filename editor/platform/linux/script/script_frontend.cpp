@@ -16,14 +16,29 @@ namespace {
 std::vector<ScriptStep> steps;
 size_t next_step = 0;
 
-bool read_file(const char* path, std::string& text) {
+// A key script is typed by hand or written by a test: far below this.  An
+// endless file (a device, a pipe that never ends) stops here, in bounded
+// memory.
+constexpr size_t most_script_bytes = 1 << 20;
+
+// Reads the script; false with errno, or with too_large set.
+bool read_file(const char* path, std::string& text, bool& too_large) {
+    too_large = false;
     FILE* f = std::fopen(path, "rbe");
     if (!f) return false;
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    bool ok = !std::ferror(f);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        text.append(buf, n);
+        if (text.size() > most_script_bytes) {
+            too_large = true;
+            break;
+        }
+    }
+    bool ok = !std::ferror(f) && !too_large;
+    int saved = errno;
     std::fclose(f);
+    errno = saved;
     return ok;
 }
 
@@ -34,8 +49,13 @@ bool script_start() {
         return false;
     }
     std::string text;
-    if (!read_file(path, text)) {
-        std::fprintf(stderr, "mibr: cannot read the key script %s: %s\n", path, std::strerror(errno));
+    bool too_large = false;
+    if (!read_file(path, text, too_large)) {
+        if (too_large)
+            std::fprintf(stderr, "mibr: key script %s: larger than %zu bytes, the most a key script holds\n",
+                         path, most_script_bytes);
+        else
+            std::fprintf(stderr, "mibr: cannot read the key script %s: %s\n", path, std::strerror(errno));
         return false;
     }
     std::string error;
