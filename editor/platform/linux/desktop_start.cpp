@@ -4,6 +4,7 @@
 // user's documents folder (XDG_DOCUMENTS_DIR of user-dirs.dirs, else the
 // home folder), which it says on standard error and in desktop_notice().
 #include "platform/linux/host_start.h"
+#include "platform/shared/host_line.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -80,6 +81,9 @@ void take_desktop_option(int* argc, char** argv) {
     document = (folder == "/" ? "" : folder) + "/" + memo_name;
     notice = std::string("No document named: editing ") + memo_name + " in " + folder;
     std::fprintf(stderr, "mibr: %s\n", notice.c_str());
+    // A window started from the menu has no terminal to read that in: the
+    // host's line (its title) says it until the first key.
+    host_message("Editing " + std::string(memo_name) + " in " + folder, false);
     argv[1] = &document[0];
 }
 
