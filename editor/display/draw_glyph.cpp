@@ -12,6 +12,37 @@ uint8_t GlyphBuffer[8];
 
 namespace {
 
+// The glyph each code of the JIS grid (both bytes 21h-7Eh) is drawn with,
+// the unassigned mark already put in place of an unassigned code: one
+// look-up for every character drawn.  Filled before main from the range
+// tables, so that it says what glyph_index and shows_unassigned_mark say.
+constexpr int grid_side = 94;
+
+struct GridGlyphs {
+    int16_t glyph[grid_side * grid_side];
+};
+
+GridGlyphs make_grid_glyphs() {
+    GridGlyphs t = {};
+    for (int f = 0; f < grid_side; ++f)
+        for (int s = 0; s < grid_side; ++s) {
+            uint16_t jis = static_cast<uint16_t>((f + 0x21) << 8 | (s + 0x21));
+            if (shows_unassigned_mark(jis)) jis = unassigned_mark;
+            t.glyph[f * grid_side + s] = glyph_index(jis);
+        }
+    return t;
+}
+
+const GridGlyphs grid_glyphs = make_grid_glyphs();
+
+int16_t glyph_to_draw(uint16_t jis) {
+    const unsigned f = (jis >> 8) - 0x21u;
+    const unsigned s = (jis & 0xFFu) - 0x21u;
+    if (f < grid_side && s < grid_side) return grid_glyphs.glyph[f * grid_side + s];
+    if (shows_unassigned_mark(jis)) jis = unassigned_mark;
+    return glyph_index(jis);
+}
+
 // Fetches glyph n into GlyphBuffer; false when it cannot be had.
 bool fetch_glyph(int16_t n) {
     if (n <= ram_glyphs - 1) {
@@ -32,8 +63,7 @@ bool fetch_glyph(int16_t n) {
 }  // namespace
 
 void draw_glyph(uint16_t jis, int16_t x, int16_t y) {
-    if (shows_unassigned_mark(jis)) jis = unassigned_mark;
-    int16_t n = glyph_index(jis);
+    const int16_t n = glyph_to_draw(jis);
     if (n < 0 || n > last_drawable_glyph) return;
     if (x < 0 || x >= screen_width || y < 0 || y >= screen_height) return;
     if (!fetch_glyph(n)) return;
@@ -59,9 +89,10 @@ void draw_glyph(uint16_t jis, int16_t x, int16_t y) {
     }
     auto place_row = [&](int k) {
         uint8_t* q = p + k * frame_stride;
-        const uint8_t g = glyph[k];
-        q[0] = static_cast<uint8_t>((q[0] & keep_left) | (g >> sh));
-        q[1] = static_cast<uint8_t>((q[1] & keep_right) | (g << (8 - sh)));
+        // The glyph row's bits as they fall over the two bytes: one shift.
+        const unsigned w = static_cast<unsigned>(glyph[k]) << (8 - sh);
+        q[0] = static_cast<uint8_t>((q[0] & keep_left) | (w >> 8));
+        q[1] = static_cast<uint8_t>((q[1] & keep_right) | (w & 0xFF));
     };
     if (rows == 8) {
         // Every text row: the eight rows written out.

@@ -26,7 +26,15 @@ void draw_cell(uint16_t code, int16_t x, int16_t row, int16_t mode) {
 
 void draw_text_span(uint16_t start, uint16_t end, int16_t row, int16_t mode) {
     const uint8_t* text = TextBuffer.text;
-    // Find a lone lead byte among this line's characters, and its cell.
+    // A lone lead byte can only be the one just before the text's closing
+    // CR: a span that does not hold that one is drawn whole, unsearched.
+    const uint16_t length = TextBuffer.text_length;
+    const bool may_hold_lone_lead = length >= 3 && start <= length - 3 && length - 3 < end;
+    if (!may_hold_lone_lead || !is_lone_lead(static_cast<uint16_t>(length - 3))) {
+        draw_text_row(text + start, static_cast<int16_t>(end - start), row, mode);
+        return;
+    }
+    // Find the lone lead byte among this line's characters, and its cell.
     int16_t x = 0;
     uint16_t p = start;
     while (p < end && text[p] != cr && !is_lone_lead(p)) {

@@ -21,17 +21,9 @@ bool shown_image_kept = false;
 
 }  // namespace
 
-void lcd_settle_run() {
-    LcdPortsRecord& lcd = LcdPorts;
-    // A run of 2048 writes or more comes back to where it began and is not
-    // seen; the editor's runs are 30 bytes long.
-    const uint32_t written = (lcd.address - lcd.run_start) & 0x7FF;
-    const uint32_t to_last = (lcd_last_address - lcd.run_start) & 0x7FF;
-    lcd.run_start = lcd.address;
-    if (to_last < written) {
-        trace_event("frame");
-        host_lcd_frame_complete();
-    }
+void lcd_frame_complete() {
+    trace_event("frame");
+    host_lcd_frame_complete();
 }
 
 const uint8_t* lcd_memory() {

@@ -45,11 +45,19 @@ constexpr uint8_t lcd_high_register = 0x0B;
 constexpr uint8_t lcd_data_register = 0x0C;
 constexpr uint32_t lcd_last_address = 1919;
 
+// The work of a completed frame: the trace line, the front end's picture.
+void lcd_frame_complete();
 // Does the work of the frame the data written since the last look
-// completed, if they did.
-void lcd_settle_run();
+// completed, if they did.  Inline: every pixel row's address write asks.
 inline void lcd_settle() {
-    if (LcdPorts.address != LcdPorts.run_start) lcd_settle_run();
+    LcdPortsRecord& lcd = LcdPorts;
+    if (lcd.address == lcd.run_start) return;
+    // A run of 2048 writes or more comes back to where it began and is not
+    // seen; the editor's runs are 30 bytes long.
+    const uint32_t written = (lcd.address - lcd.run_start) & 0x7FF;
+    const uint32_t to_last = (lcd_last_address - lcd.run_start) & 0x7FF;
+    lcd.run_start = lcd.address;
+    if (to_last < written) lcd_frame_complete();
 }
 
 inline void interrupts_disable() { LcdPorts.interrupts_off = 1; }
