@@ -8,7 +8,7 @@
 // backup, and a save shown as done is never undone by the next start.
 #include "crash_e2e/strace_kills.h"
 #include "faults_e2e/faults_support.h"
-#include "platform/shared/replace_parts.h"
+#include "platform/files/replace_parts.h"
 
 #include <sys/stat.h>
 

@@ -10,7 +10,7 @@
 
 #include "jis_unicode.h"
 #include "jis_x0208.h"
-#include "platform/shared/jis_glyph_chars.h"
+#include "platform/screen/jis_glyph_chars.h"
 #include "tool_run.h"
 
 using namespace tool_test;

@@ -9,7 +9,7 @@ set(MIBR_NATIVE_TOOLS "" CACHE PATH "Folder of the native mkcodepage, mkfont, mk
 set(browser_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/browser)
 set(site ${CMAKE_BINARY_DIR}/site)
 
-file(GLOB platform_sources CONFIGURE_DEPENDS platform/shared/*.cpp platform/browser/*.cpp)
+file(GLOB platform_sources CONFIGURE_DEPENDS platform/machine/*.cpp platform/files/*.cpp platform/encoding/*.cpp platform/keys/*.cpp platform/screen/*.cpp platform/browser/*.cpp)
 # The page's entry points are linked into the program itself: the linker
 # takes nothing from a library that the program does not call.
 set(page_entries ${browser_dir}/main.cpp ${browser_dir}/text_conversion.cpp ${browser_dir}/page_keys.cpp
@@ -25,7 +25,7 @@ add_custom_command(OUTPUT ${jis_glyph_chars}
 list(APPEND platform_sources ${jis_glyph_chars})
 add_library(mibr_platform STATIC ${platform_sources} ${cp932_table})
 target_include_directories(mibr_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-# The LCD controller's ports are emulated inline (platform/shared/lcd_ports.h).
+# The LCD controller's ports are emulated inline (platform/machine/lcd_ports.h).
 target_compile_definitions(mibr_platform PUBLIC MIBR_INLINE_LCD_PORTS)
 target_link_libraries(mibr_core PUBLIC mibr_platform)
 

@@ -7,8 +7,8 @@
 // (the quadrant picture); any other value is a usage error.
 #pragma once
 
-#include "platform/shared/host.h"
-#include "platform/shared/shared_platform.h"
+#include "platform/host.h"
+#include "platform/shared_platform.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +40,7 @@ extern const FrontEnd TerminalFrontEnd;  // likewise
 // A key as the BIOS gives it: scan code << 8 | ASCII byte.
 void keyboard_push(uint16_t key);
 // Queues text the user pasted (UTF-8), to be typed literally: see
-// keyboard.cpp.  Characters without a Shift-JIS form are left out and
+// key_queue.cpp.  Characters without a Shift-JIS form are left out and
 // named on the host's line.
 void keyboard_paste(const char* utf8, size_t n);
 // Whether a paste is being typed: keys of it wait, or the editor is still
@@ -57,7 +57,7 @@ uint8_t current_video_mode();
 std::string document_title();
 // The document's name as the editor took it ("" before), in its bytes.
 const char* document_base_name();
-// The host's line (platform/shared/host_line.h) for the editor's state now;
+// The host's line (platform/screen/host_line.h) for the editor's state now;
 // without the name for a place that shows it already (the window's title).
 std::string current_host_line(bool with_name = true);
 // Xlib encodes a window's title in the program's character locale, which

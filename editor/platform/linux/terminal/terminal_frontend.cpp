@@ -29,13 +29,13 @@
 
 #include "platform/linux/terminal/terminal_caps.h"
 #include "platform/linux/terminal/terminal_keys.h"
-#include "platform/linux/terminal/terminal_screen.h"
+#include "platform/linux/terminal/quadrant_painter.h"
 #include "platform/linux/terminal/text_painter.h"
-#include "platform/shared/editor_font_glyphs.h"
-#include "platform/shared/host_line.h"
-#include "platform/shared/lcd_text.h"
+#include "platform/screen/editor_font_glyphs.h"
+#include "platform/screen/host_line.h"
+#include "platform/screen/lcd_text.h"
 #include "platform/platform.h"
-#include "platform/shared/status_row_focus.h"
+#include "platform/screen/status_row_focus.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // printed before that stay on standard output.
 #include "platform/linux/frontend.h"
 #include "platform/linux/lcd_catch_up.h"
-#include "platform/shared/lcd_glass.h"
+#include "platform/screen/lcd_glass.h"
 
 #if MIBR_HAVE_SDL2
 
@@ -22,7 +22,7 @@
 #include "platform/linux/window/window_icon.h"
 #include "platform/linux/window/x11_errors.h"
 #include "platform/linux/window/window_keys.h"
-#include "platform/shared/host_line.h"
+#include "platform/screen/host_line.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/shared/pc_keys.h"
-#include "platform/shared/text_keys.h"
+#include "platform/keys/pc_keys.h"
+#include "platform/encoding/text_keys.h"
 
 namespace {
 constexpr int lcd_width = 240;
