@@ -32,9 +32,11 @@ struct FrontEnd {
     void (*stop)();
 };
 
+// The front ends; the window and the terminal only in builds with their
+// libraries (MIBR_HAVE_SDL2, MIBR_HAVE_TERMKEY).
 extern const FrontEnd ScriptFrontEnd;
-extern const FrontEnd WindowFrontEnd;    // absent builds have start() fail
-extern const FrontEnd TerminalFrontEnd;  // likewise
+extern const FrontEnd WindowFrontEnd;
+extern const FrontEnd TerminalFrontEnd;
 
 // ---- services of the platform to its front ends ----------------------------
 // A key as the BIOS gives it: scan code << 8 | ASCII byte.

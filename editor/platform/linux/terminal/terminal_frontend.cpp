@@ -482,17 +482,4 @@ void terminal_mode_changed(uint8_t mode) {
 const FrontEnd TerminalFrontEnd = {"terminal", terminal_start, terminal_poll_keys, terminal_lcd_changed,
                                    terminal_mode_changed, terminal_stop};
 
-#else  // built without libtermkey: no terminal front end
-
-static bool no_start() {
-    frontend_start_failure("mibr was built without libtermkey");
-    return false;
-}
-static bool no_keys(bool) { return false; }
-static void no_lcd() {}
-static void no_mode(uint8_t) {}
-static void no_stop() {}
-
-const FrontEnd TerminalFrontEnd = {"terminal", no_start, no_keys, no_lcd, no_mode, no_stop};
-
-#endif
+#endif  // MIBR_HAVE_TERMKEY

@@ -315,17 +315,4 @@ void window_stop() {
 const FrontEnd WindowFrontEnd = {"window", window_start, window_poll_keys, window_lcd_changed,
                                  window_mode_changed, window_stop};
 
-#else  // built without SDL2: there is no window to open
-
-static bool no_start() {
-    frontend_start_failure("mibr was built without SDL2's headers");
-    return false;
-}
-static bool no_keys(bool) { return false; }
-static void no_lcd() {}
-static void no_mode(uint8_t) {}
-static void no_stop() {}
-
-const FrontEnd WindowFrontEnd = {"window", no_start, no_keys, no_lcd, no_mode, no_stop};
-
-#endif
+#endif  // MIBR_HAVE_SDL2
