@@ -110,7 +110,7 @@ TEST(FailingCalls, ASaveReportsEachFailureOrIsNotHurtByIt) {
                 EXPECT_EQ(again.status, 0) << again.describe();
                 EXPECT_EQ(m.read("MEMO.TXT"), reported ? after : new_document);
                 m.remove("saved.pbm");
-                EXPECT_EQ(faults::listing(m.cwd()), reported ? "#backup#.$$$\nMEMO.TXT\n" : "MEMO.TXT\n");
+                EXPECT_EQ(listing(m.cwd()), reported ? "#backup#.$$$\nMEMO.TXT\n" : "MEMO.TXT\n");
                 if (second_link) {
                     EXPECT_TRUE(std::filesystem::equivalent(m.host("MEMO.TXT"), m.host("c:\\docs") + "/keep.txt"));
                 }
@@ -199,7 +199,7 @@ TEST(FailingCalls, AStartReportsEachFailureOrIsNotHurtByIt) {
                 EXPECT_EQ(again.status, 0) << again.describe();
                 EXPECT_EQ(m.read("MEMO.TXT"), old_document());
             }
-            EXPECT_EQ(faults::listing(m.cwd()), "MEMO.TXT\n") << r.describe();
+            EXPECT_EQ(listing(m.cwd()), "MEMO.TXT\n") << r.describe();
         }
     print_figures("the start of a document whose save was cut off", f);
     EXPECT_GT(f.reported, 0);

@@ -22,15 +22,6 @@ bool entered_graphics(const RunResult& r) {
     return std::find(r.trace.begin(), r.trace.end(), "mode 5") != r.trace.end();
 }
 
-std::string listing(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    std::string s;
-    for (const std::string& n : names) s += n + "\n";
-    return s;
-}
-
 const std::string opened = "】を開きました∥学ＯＦＦ";
 
 TEST(DocumentStart, LinksThatGoRoundOrAreTooManyAreRefused) {
