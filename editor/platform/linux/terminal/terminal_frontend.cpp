@@ -6,6 +6,15 @@
 // the bell and dropped, so that nothing happens unseen.  Whatever way the program ends, the terminal is given back
 // as it was found: stop() only writes and resets (no allocation, no stdio),
 // so that it is safe from a signal handler.
+//
+// The parts, in reading order:
+//   writing to the terminal, the signals that end the run   write_all ... on_signal
+//   raw mode, the size, bracketed paste                      raw_mode ... bracketed_paste
+//   the picture: the LCD read as text, redraw, the changes   load_glyphs ... send_changes
+//   stdout kept from the editor, the alternate screen        keep_stdout ... hide_screen
+//   stop and start                                           terminal_stop ... terminal_start
+//   keys: the signals served, the keys passed on             serve_signals ... terminal_poll_keys
+//   the LCD and the video mode changed                       terminal_lcd_changed, terminal_mode_changed
 #include "platform/linux/frontend.h"
 #include "platform/linux/lcd_catch_up.h"
 #include "platform/linux/linux_platform.h"

@@ -2,6 +2,13 @@
 // grey-green of the palmtop's glass, and the keyboard read as a PC's.  The
 // window opens when the editor enters graphics mode, so that messages
 // printed before that stay on standard output.
+//
+// The parts, in reading order:
+//   the picture and the title                       paint, show_host_state
+//   the clipboard                                   paste, copy_document
+//   the window: open, close, resized, its events    largest_scale ... handle
+//   finding a display                               display_names ... start_desktop_video
+//   the front end's calls                           window_start ... window_stop
 #include "platform/linux/frontend.h"
 #include "platform/linux/lcd_catch_up.h"
 #include "platform/screen/lcd_glass.h"
