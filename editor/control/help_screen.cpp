@@ -2,7 +2,7 @@
 // a key is pressed.
 #include <cstring>
 
-#include "control/keyboard.h"
+#include "control/key_reading.h"
 #include "control/startup.h"
 #include "control/status.h"
 #include "display/text_rows.h"

@@ -2,7 +2,7 @@
 // keys no row claims go to dispatch_char.
 #include "control/main_loop.h"
 
-#include "control/keyboard.h"
+#include "control/key_reading.h"
 #include "control/save_prompts.h"
 #include "control/status.h"
 #include "display/char_codes.h"

@@ -3,7 +3,7 @@
 #include "control/save_prompts.h"
 
 #include "control/document.h"
-#include "control/keyboard.h"
+#include "control/key_reading.h"
 #include "control/status.h"
 #include "text/text_buffer.h"
 

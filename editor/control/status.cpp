@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/keyboard.h"
+#include "control/key_reading.h"
 #include "display/frame_buffer.h"
 #include "display/text_rows.h"
 #include "platform/platform.h"

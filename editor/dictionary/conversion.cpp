@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "control/keyboard.h"
+#include "control/key_reading.h"
 #include "dictionary/learning.h"
 #include "platform/platform.h"
 #include "kana/kana_input.h"

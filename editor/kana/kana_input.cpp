@@ -2,7 +2,7 @@
 // composition is inserted, converted or dropped.
 #include <cstring>
 
-#include "control/keyboard.h"
+#include "control/key_reading.h"
 #include "dictionary/conversion.h"
 #include "display/char_codes.h"
 #include "display/frame_buffer.h"

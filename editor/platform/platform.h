@@ -3,8 +3,8 @@
 // Everything the editor takes from DOS, the BIOS or the palmtop's hardware
 // goes through this header; nothing else in editor/ touches the host.  On the
 // palmtop each function is a software interrupt or a port access.  What
-// every host shares lives in editor/platform/shared, the Linux host in
-// editor/platform/linux.
+// every host shares lives in editor/platform/machine, files, encoding, keys
+// and screen; the Linux host in editor/platform/linux.
 #pragma once
 
 #include <cstddef>
@@ -147,7 +147,7 @@ void portfolio_bios_call(uint8_t ah);
 // ---- LCD controller ports ----------------------------------------------------------
 // OUT to a port, CLI and STI.  A host emulates the controller inline.
 #ifdef MIBR_INLINE_LCD_PORTS
-#include "platform/shared/lcd_ports.h"
+#include "platform/machine/lcd_ports.h"
 #else
 void port_write(uint16_t port, uint8_t value);
 void interrupts_disable();

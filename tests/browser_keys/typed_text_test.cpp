@@ -1,5 +1,5 @@
 // Text a soft keyboard commits, as the PC keys the browser host types.
-#include "platform/shared/text_keys.h"
+#include "platform/encoding/text_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -87,11 +87,11 @@ TEST(CrashEveryStep, SavesAreWhollyOldOrWhollyNew) {
                           std::string::npos)
                     << again.describe();
             }
-            EXPECT_EQ(faults::listing(m.cwd()), std::string(c.name) + "\n");
+            EXPECT_EQ(listing(m.cwd()), std::string(c.name) + "\n");
             if (c.second_link) {
                 const std::string keep = m.host("c:\\docs") + "/keep.txt";
                 EXPECT_TRUE(std::filesystem::equivalent(m.host(c.name), keep));
-                EXPECT_EQ(faults::listing(m.host("c:\\docs")), "keep.txt\n");
+                EXPECT_EQ(listing(m.host("c:\\docs")), "keep.txt\n");
             }
         }
         print_figures(c.what, f);
@@ -140,7 +140,7 @@ TEST(CrashEveryStep, LearningsWriteLeavesADictionaryThatPassesTheCheck) {
         RunResult check = m.run_program(MKDICT_BINARY, {"--check", m.host("c:\\dic\\jisyo.idx"),
                                                         m.host("c:\\dic\\jisyo.dic")});
         EXPECT_EQ(check.status, 0) << check.describe();
-        EXPECT_EQ(faults::listing(m.host("c:\\dic")), "jisyo.dic\njisyo.idx\n");
+        EXPECT_EQ(listing(m.host("c:\\dic")), "jisyo.dic\njisyo.idx\n");
     }
     // The write is the step's last call: a kill after it is a kill of a
     // run that has learned (LearningKept tests that).

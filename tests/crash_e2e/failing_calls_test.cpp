@@ -8,7 +8,7 @@
 // backup, and a save shown as done is never undone by the next start.
 #include "crash_e2e/strace_kills.h"
 #include "faults_e2e/faults_support.h"
-#include "platform/shared/replace_parts.h"
+#include "platform/files/replace_parts.h"
 
 #include <sys/stat.h>
 
@@ -110,7 +110,7 @@ TEST(FailingCalls, ASaveReportsEachFailureOrIsNotHurtByIt) {
                 EXPECT_EQ(again.status, 0) << again.describe();
                 EXPECT_EQ(m.read("MEMO.TXT"), reported ? after : new_document);
                 m.remove("saved.pbm");
-                EXPECT_EQ(faults::listing(m.cwd()), reported ? "#backup#.$$$\nMEMO.TXT\n" : "MEMO.TXT\n");
+                EXPECT_EQ(listing(m.cwd()), reported ? "#backup#.$$$\nMEMO.TXT\n" : "MEMO.TXT\n");
                 if (second_link) {
                     EXPECT_TRUE(std::filesystem::equivalent(m.host("MEMO.TXT"), m.host("c:\\docs") + "/keep.txt"));
                 }
@@ -199,7 +199,7 @@ TEST(FailingCalls, AStartReportsEachFailureOrIsNotHurtByIt) {
                 EXPECT_EQ(again.status, 0) << again.describe();
                 EXPECT_EQ(m.read("MEMO.TXT"), old_document());
             }
-            EXPECT_EQ(faults::listing(m.cwd()), "MEMO.TXT\n") << r.describe();
+            EXPECT_EQ(listing(m.cwd()), "MEMO.TXT\n") << r.describe();
         }
     print_figures("the start of a document whose save was cut off", f);
     EXPECT_GT(f.reported, 0);

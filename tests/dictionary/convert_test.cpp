@@ -5,7 +5,7 @@
 #include "text/editing.h"
 #include "platform/linux/test_hooks.h"
 #include "platform/platform.h"
-#include "platform/shared/status_row_focus.h"
+#include "platform/screen/status_row_focus.h"
 
 #include "dictionary_fixture.h"
 

@@ -16,8 +16,8 @@
 #include "display/frame_buffer.h"
 #include "display/text_rows.h"
 #include "platform/linux/test_hooks.h"
-#include "platform/shared/jis_glyph_chars.h"
-#include "platform/shared/lcd_text.h"
+#include "platform/screen/jis_glyph_chars.h"
+#include "platform/screen/lcd_text.h"
 #include "support/harness.h"
 
 namespace {

@@ -39,16 +39,6 @@ inline std::string wide(const std::string& ascii) {
     return out;
 }
 
-// Host files in a folder, sorted: a save must leave no temporary file behind.
-inline std::string listing(const std::string& host_dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(host_dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    std::string s;
-    for (const std::string& n : names) s += n + "\n";
-    return s;
-}
-
 inline bool last_mode_is_text(const RunResult& r) {
     for (auto it = r.trace.rbegin(); it != r.trace.rend(); ++it)
         if (it->rfind("mode ", 0) == 0) return *it == "mode 3";

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/shared/cp932_codes.h"
+#include "platform/encoding/cp932_codes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shared/document_encoding.h"
+#include "platform/encoding/document_encoding.h"
 #include "support/harness.h"
 
 namespace {

@@ -33,19 +33,6 @@ const std::string write_error = "★書き込みエラーが発生しました�
 const std::string opened = "】を開きました∥学ＯＦＦ";
 const std::string line_end_mark = "\xc2\xb6";   // ¶
 
-// Host files in a folder, sorted, one a line: a save leaves no temporary
-// file behind.
-inline std::string listing(const std::string& host_dir) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(host_dir, ec))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    std::string s;
-    for (const std::string& n : names) s += n + "\n";
-    return s;
-}
-
 // The folder above the machine root: every file of a run lives under it.
 inline std::string machine_base(const Machine& m) {
     return std::filesystem::path(m.root()).parent_path().string();

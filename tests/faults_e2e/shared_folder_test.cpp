@@ -8,7 +8,7 @@
 // runs with the kernel's fs.protected_symlinks at 0 and at 1, since mibr
 // follows links itself; the setting is put back afterwards.
 #include "faults_e2e/faults_support.h"
-#include "platform/shared/replace_parts.h"
+#include "platform/files/replace_parts.h"
 
 #include <fstream>
 

@@ -97,11 +97,6 @@ inline std::vector<std::string> lines_of(const std::string& path) {
     return v;
 }
 
-inline std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
 // How many keys the editor has read, by its trace.
 inline int keys_read(const std::string& trace) {
     int n = 0;

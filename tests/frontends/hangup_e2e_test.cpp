@@ -44,14 +44,14 @@ std::string run_and_end(Machine& m, const std::string& doc, const std::vector<St
         typed += s.keys;
         EXPECT_TRUE(eventually([&] { return keys_read(trace) >= typed; })) << s.script << "\n" << t.capture();
     }
-    const pid_t pid = std::atoi(slurp(m.host("editor.pid")).c_str());
+    const pid_t pid = std::atoi(read_whole_file(m.host("editor.pid")).c_str());
     EXPECT_GT(pid, 0);
     if (ending == Ending::kill_session)
         t.run({"kill-session", "-t", "t"});
     else if (pid > 0)
         ::kill(pid, SIGTERM);
     EXPECT_TRUE(eventually([&] { return editor_gone(pid); })) << "the editor did not end";
-    return slurp(m.host("editor.err"));
+    return read_whole_file(m.host("editor.err"));
 }
 
 std::string mode_of(const std::string& path) {

@@ -61,14 +61,14 @@ protected:
     void expect_terminal_restored(const Tmux& t) {
         ASSERT_TRUE(eventually([&] { return has_line(t.capture(), "finished"); })) << t.capture();
         EXPECT_FALSE(t.alternate_screen());
-        EXPECT_EQ(slurp(m.host("modes.after")), slurp(m.host("modes.before")));
+        EXPECT_EQ(read_whole_file(m.host("modes.after")), read_whole_file(m.host("modes.before")));
         // The normal screen as the shell left it: its line, nothing of
         // the frame.
         const std::string shown = t.capture();
         EXPECT_TRUE(has(shown, "the shell was here")) << shown;
         EXPECT_FALSE(has(shown, "\u250C") || has(shown, "\u2502")) << shown;
     }
-    pid_t editor_pid() const { return std::atoi(slurp(m.host("editor.pid")).c_str()); }
+    pid_t editor_pid() const { return std::atoi(read_whole_file(m.host("editor.pid")).c_str()); }
     Machine m;
     std::string trace() const { return m.host("terminal.trace"); }
     // What the key script's run of keys shows, in a machine of its own.
@@ -120,7 +120,7 @@ TEST_F(TerminalEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
     ASSERT_TRUE(eventually([&] { return keys_read(trace()) > typed; }));
     t.send({"n"});
     expect_terminal_restored(t);
-    EXPECT_EQ(slurp(m.host("editor.status")), "0\n");
+    EXPECT_EQ(read_whole_file(m.host("editor.status")), "0\n");
     EXPECT_FALSE(m.exists("DOC.TXT"));
 }
 
@@ -148,11 +148,11 @@ TEST_P(TerminalSignals, TerminalIsRestored) {
     Tmux t(pane_command(m, "DOC.TXT"), 130, 40);
     ASSERT_TRUE(eventually([&] { return has(t.capture(), "\u250C"); })) << t.capture();
     ASSERT_TRUE(t.alternate_screen());
-    pid_t pid = std::atoi(slurp(m.host("editor.pid")).c_str());
+    pid_t pid = std::atoi(read_whole_file(m.host("editor.pid")).c_str());
     ASSERT_GT(pid, 0);
     kill(pid, GetParam());
     expect_terminal_restored(t);
-    EXPECT_NE(slurp(m.host("editor.status")), "0\n");
+    EXPECT_NE(read_whole_file(m.host("editor.status")), "0\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(FatalSignals, TerminalSignals,
@@ -182,7 +182,7 @@ TEST_F(TerminalEndToEnd, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
     ASSERT_TRUE(eventually([&] { return keys_read(trace()) >= 3; })) << t.capture();
     const std::string pane_tty = t.run({"display-message", "-p", "-t", "t", "#{pane_tty}"});
     auto modes = [&] { return output_of("stty -g -F " + pane_tty); };
-    const std::string before = slurp(m.host("modes.before"));
+    const std::string before = read_whole_file(m.host("modes.before"));
     ASSERT_NE(modes(), before);  // raw while the editor runs
 
     kill(editor_pid(), SIGTSTP);
@@ -205,7 +205,7 @@ TEST_F(TerminalEndToEnd, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
     ASSERT_TRUE(eventually([&] { return keys_read(trace()) >= 4; }));
     t.send({"n"});
     expect_terminal_restored(t);
-    EXPECT_EQ(slurp(m.host("editor.status")), "0\n");
+    EXPECT_EQ(read_whole_file(m.host("editor.status")), "0\n");
 }
 
 // Started too small and made larger (tmux keeps rows of the alternate
@@ -217,7 +217,7 @@ TEST_F(TerminalEndToEnd, AResizedTerminalIsLeftAsItWas) {
     ASSERT_TRUE(eventually([&] { return has(t.capture(), "\u250C"); })) << t.capture();
     t.send({"F3"});
     expect_terminal_restored(t);
-    EXPECT_EQ(slurp(m.host("editor.status")), "0\n");
+    EXPECT_EQ(read_whole_file(m.host("editor.status")), "0\n");
 }
 
 // A DISPLAY that nobody answers: without MIBR_FRONTEND the terminal
@@ -229,7 +229,7 @@ TEST_F(TerminalEndToEnd, AnUnreachableDisplayLeavesTheTerminalToServe) {
     EXPECT_FALSE(has(loaded_objects(editor_pid()), "libSDL2")) << loaded_objects(editor_pid());
     t.send({"F3"});
     expect_terminal_restored(t);
-    EXPECT_EQ(slurp(m.host("editor.status")), "0\n");
+    EXPECT_EQ(read_whole_file(m.host("editor.status")), "0\n");
 }
 
 // The terminal front end never loads SDL.

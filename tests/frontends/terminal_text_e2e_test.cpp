@@ -107,7 +107,7 @@ TEST_P(TerminalText, ShowsTheDocumentAsTextAndSavesItByteForByte) {
         << t.capture();
     t.send({"F3"});
     ASSERT_TRUE(eventually([&] { return has(t.capture(), "finished"); })) << t.capture();
-    EXPECT_EQ(slurp(m.host("editor.status")), "0\n");
+    EXPECT_EQ(read_whole_file(m.host("editor.status")), "0\n");
     EXPECT_FALSE(t.alternate_screen());
 }
 
@@ -203,7 +203,7 @@ TEST_P(TerminalText, TooSmallATerminalTakesNoKeys) {
     const std::string output = m.host("pane.out");
     t.run({"pipe-pane", "-t", "t", "-O", "cat >> " + shell_quoted(output)});
     auto bells = [&] {
-        const std::string out = slurp(output);
+        const std::string out = read_whole_file(output);
         return static_cast<int>(std::count(out.begin(), out.end(), '\a'));
     };
     const std::vector<std::vector<std::string>> keys = {{"-l", "x"}, {"F10"}, {"-l", "z"}, {"F3"}, {"-l", "y"}};
@@ -399,7 +399,7 @@ TEST_P(TerminalSystemText, BracketedPasteIsOffAgainAtTheEnd) {
     t.run({"resize-window", "-t", "t", "-x", "81", "-y", "24"});  // repainted, caught by the pipe
     t.send({"F3"});
     ASSERT_TRUE(eventually([&] { return has(t.capture(), "finished"); })) << t.capture();
-    const std::string out = slurp(output);
+    const std::string out = read_whole_file(output);
     const size_t on = out.rfind("\x1b[?2004h"), off = out.rfind("\x1b[?2004l");
     ASSERT_NE(off, std::string::npos) << out.size();
     EXPECT_TRUE(on == std::string::npos || on < off);
@@ -417,7 +417,7 @@ TEST_P(TerminalSystemText, SessionKeysDuringACompositionAreExplained) {
     ASSERT_TRUE(eventually([&] {
         return host_row(t.capture()) == "DOC.TXT  Enter or Esc ends the composition first";
     })) << t.capture();
-    EXPECT_TRUE(eventually([&] { return has(slurp(output), "\a"); }));
+    EXPECT_TRUE(eventually([&] { return has(read_whole_file(output), "\a"); }));
     EXPECT_EQ(lcd_row(t.capture(), 6), "か＿") << t.capture();
 }
 

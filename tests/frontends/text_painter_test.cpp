@@ -12,10 +12,10 @@
 
 #include "model_terminal.h"
 #include "platform/linux/terminal/terminal_caps.h"
-#include "platform/linux/terminal/terminal_screen.h"
+#include "platform/linux/terminal/quadrant_painter.h"
 #include "platform/linux/terminal/text_painter.h"
-#include "platform/shared/lcd_text.h"
-#include "platform/shared/utf8.h"
+#include "platform/screen/lcd_text.h"
+#include "platform/encoding/utf8.h"
 
 #if MIBR_HAVE_TERMKEY
 

@@ -65,7 +65,7 @@ struct Picture {
 
 Picture load_xwd(const std::string& path) {
     Picture pic;
-    std::string d = slurp(path);
+    std::string d = read_whole_file(path);
     if (d.size() < 100) return pic;
     uint32_t header = be32(d, 0), width = be32(d, 16), height = be32(d, 20), byte_order = be32(d, 28),
              bpp = be32(d, 44), line = be32(d, 48), ncolors = be32(d, 76);
@@ -150,14 +150,14 @@ TEST(WindowEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
     ASSERT_TRUE(expected.valid);
 
     Xvfb x(m.host("xvfb.log"));
-    ASSERT_FALSE(x.display().empty()) << slurp(m.host("xvfb.log"));
+    ASSERT_FALSE(x.display().empty()) << read_whole_file(m.host("xvfb.log"));
     std::string trace = m.host("window.trace");
     Child editor({MIBR_BINARY, "DOC.TXT"},
                  {{"DISPLAY", x.display()}, {"MIBR_FRONTEND", "window"}, {"MIBR_ROOT", m.root()},
                   {"MIBR_TRACE", trace}, {"ASAN_OPTIONS", "detect_leaks=0"}},
                  m.cwd(), m.host("window.out"));
 
-    ASSERT_TRUE(eventually([&] { return traced(trace, "mode 5"); })) << slurp(m.host("window.out"));
+    ASSERT_TRUE(eventually([&] { return traced(trace, "mode 5"); })) << read_whole_file(m.host("window.out"));
     // SDL may make its window again when it first paints it: the window to
     // type into is the one that shows the LCD, its cursor bar at the start.
     std::string window, why;
@@ -170,7 +170,7 @@ TEST(WindowEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
                   " 2>/dev/null");
         Screen first = lcd_in(load_xwd(shot), why);
         return first.valid && first.cursor_at(0, 0);
-    })) << why << "\n" << slurp(m.host("window.out"));
+    })) << why << "\n" << read_whole_file(m.host("window.out"));
     // The title names the document first; the host's line follows it.
     EXPECT_EQ(xdotool(x.display(), {"getwindowname", window}).rfind("DOC.TXT \u2014 mibr", 0), 0u);
     xdotool(x.display(), {"windowfocus", "--sync", window});
@@ -181,7 +181,7 @@ TEST(WindowEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
         typed += s.keys;
         ASSERT_TRUE(eventually([&] { return keys_read(trace) >= typed || editor.ended(); }))
             << "after " << s.script;
-        ASSERT_FALSE(editor.ended()) << slurp(m.host("window.out"));
+        ASSERT_FALSE(editor.ended()) << read_whole_file(m.host("window.out"));
     }
     ASSERT_EQ(keys_read(trace), typed);
 
@@ -217,7 +217,7 @@ TEST(WindowEndToEnd, TypedKeysShowTheSameLcdAsTheScript) {
     ASSERT_TRUE(eventually([&] { return keys_read(trace) > typed; }));
     xdotool(x.display(), {"key", "n"});
     ASSERT_TRUE(eventually([&] { return editor.ended(); }));
-    EXPECT_EQ(editor.status(), 0) << slurp(m.host("window.out"));
+    EXPECT_EQ(editor.status(), 0) << read_whole_file(m.host("window.out"));
     EXPECT_FALSE(m.exists("DOC.TXT"));
 }
 
@@ -247,7 +247,7 @@ TEST(WindowEndToEnd, TheTitleNamesTheDocument) {
     Machine m;
     std::filesystem::create_directories(m.host("notes"));
     Xvfb x(m.host("xvfb.log"));
-    ASSERT_FALSE(x.display().empty()) << slurp(m.host("xvfb.log"));
+    ASSERT_FALSE(x.display().empty()) << read_whole_file(m.host("xvfb.log"));
     const struct {
         const char* document;
         const char* title;
@@ -272,7 +272,7 @@ TEST(WindowEndToEnd, TheTitleNamesTheDocument) {
             shown = window.empty() ? "" : titles(x.display(), window);
             return shown == expected || editor.ended();
         });
-        ASSERT_FALSE(window.empty()) << c.document << "\n" << slurp(out);
+        ASSERT_FALSE(window.empty()) << c.document << "\n" << read_whole_file(out);
         EXPECT_EQ(shown, expected) << c.document;
         // F3 quits at once, the document unchanged; it is typed again should
         // it reach the window before the editor reads keys.
@@ -281,7 +281,7 @@ TEST(WindowEndToEnd, TheTitleNamesTheDocument) {
             xdotool(x.display(), {"key", "F3"});
             return eventually([&] { return editor.ended(); }, 2);
         })) << c.document;
-        EXPECT_EQ(editor.status(), 0) << slurp(out);
+        EXPECT_EQ(editor.status(), 0) << read_whole_file(out);
     }
 }
 
@@ -298,18 +298,18 @@ TEST(WindowEndToEnd, TextFromTheSystemAndTheClipboard) {
         if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed";
     Machine m;
     Xvfb x(m.host("xvfb.log"));
-    ASSERT_FALSE(x.display().empty()) << slurp(m.host("xvfb.log"));
+    ASSERT_FALSE(x.display().empty()) << read_whole_file(m.host("xvfb.log"));
     const std::string trace = m.host("window.trace");
     Child editor({MIBR_BINARY, "DOC.TXT"},
                  {{"DISPLAY", x.display()}, {"MIBR_FRONTEND", "window"}, {"MIBR_ROOT", m.root()},
                   {"MIBR_TRACE", trace}, {"ASAN_OPTIONS", "detect_leaks=0"}},
                  m.cwd(), m.host("window.out"));
-    ASSERT_TRUE(eventually([&] { return traced(trace, "mode 5"); })) << slurp(m.host("window.out"));
+    ASSERT_TRUE(eventually([&] { return traced(trace, "mode 5"); })) << read_whole_file(m.host("window.out"));
     std::string window;
     ASSERT_TRUE(eventually([&] {
         window = mibr_window(x.display());
         return !window.empty() && has_substring(xdotool(x.display(), {"getwindowname", window}), "kana");
-    })) << slurp(m.host("window.out"));
+    })) << read_whole_file(m.host("window.out"));
     xdotool(x.display(), {"windowfocus", "--sync", window});
     // xclip -i stays to serve the selection: its output goes elsewhere,
     // so that it does not hold the pipe read here.
@@ -375,5 +375,5 @@ TEST(WindowEndToEnd, TextFromTheSystemAndTheClipboard) {
               "\u304B\u6771\u4EAC" "see you\r\nat 10:30\t!");
     xdotool(x.display(), {"key", "F3"});
     ASSERT_TRUE(eventually([&] { return editor.ended(); }));
-    EXPECT_EQ(editor.status(), 0) << slurp(m.host("window.out"));
+    EXPECT_EQ(editor.status(), 0) << read_whole_file(m.host("window.out"));
 }

@@ -21,7 +21,7 @@
 #include "display/text_rows.h"
 #include "kana/kana_input.h"
 #include "platform/linux/test_hooks.h"
-#include "platform/shared/document_encoding.h"
+#include "platform/encoding/document_encoding.h"
 #include "support/harness.h"
 #include "text/cursor.h"
 #include "text/editing.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz_editor.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -24,24 +25,13 @@ std::vector<std::string> files_in(const std::string& dir) {
     return files;
 }
 
-std::string read_all(const std::string& path) {
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-        std::fclose(f);
-    }
-    return bytes;
-}
-
 void replay(const char* target, int (*entry)(const uint8_t*, size_t)) {
     const std::string base = std::string(FUZZ_INPUTS_DIR) + "/";
     int replayed = 0;
     for (const char* kind : {"corpus/", "regressions/"}) {
         for (const std::string& file : files_in(base + kind + target)) {
             SCOPED_TRACE(file);
-            const std::string bytes = read_all(file);
+            const std::string bytes = read_whole_file(file);
             entry(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
             ++replayed;
         }

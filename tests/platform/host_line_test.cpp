@@ -1,5 +1,5 @@
 // The host's line: what it says, and that it fits the terminal's frame.
-#include "platform/shared/host_line.h"
+#include "platform/screen/host_line.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // comments, and the messages for malformed scripts.
 #include <gtest/gtest.h>
 
-#include "platform/shared/key_script.h"
+#include "platform/keys/key_script.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "control/document_names.h"
 #include "platform/linux/frontend.h"
-#include "platform/shared/shared_platform.h"
-#include "platform/shared/short_names.h"
+#include "platform/shared_platform.h"
+#include "platform/files/short_names.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Text from the system as keys: pasted text taken literally, and the
 // characters a run of keys holds.
-#include "platform/shared/text_keys.h"
+#include "platform/encoding/text_keys.h"
 
 #include <gtest/gtest.h>
 

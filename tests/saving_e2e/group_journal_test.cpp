@@ -3,7 +3,7 @@
 // a file of another user's (it could be forged), but leaves it alone; the
 // owner's save then clears it away, so that the member's next start does
 // not put the old version back over the owner's save.
-#include "platform/shared/replace_parts.h"
+#include "platform/files/replace_parts.h"
 #include "saving_e2e/saving_support.h"
 
 #include <fstream>

@@ -20,11 +20,6 @@ const std::string hint = "mibr: a DOS path ends in a DOS 8.3 name: up to 8 chara
 // Types "hi" at the start of the document, saves it and quits.
 const char* const type_and_save = "F10 \"hi\" F2 \"y\" F3\n";
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
 bool empty_folder(const fs::path& p) { return fs::is_empty(p); }
 
 // A machine whose current folder is base/work, with base/work/notes/deep,
@@ -64,7 +59,7 @@ TEST(LinuxPaths, APathWithFoldersEditsThatFileAndSavesThere) {
         RunResult r = f.m.run({c.document}, type_and_save);
         EXPECT_EQ(r.status, 0) << c.document << "\n" << r.describe();
         EXPECT_EQ(r.out, "") << c.document;
-        EXPECT_EQ(slurp(c.saved), "hi" + c.old) << c.document << "\n" << r.describe();
+        EXPECT_EQ(read_whole_file(c.saved), "hi" + c.old) << c.document << "\n" << r.describe();
         fs::remove(c.saved);
     }
     // Nothing was saved in the folder mibr was started in.
@@ -83,7 +78,7 @@ TEST(LinuxPaths, AHomePathThroughTheShell) {
     RunResult r = f.m.run_program("/bin/sh", {"-c", std::string(MIBR_BINARY) + " ~/notes/memo.txt"},
                                   {{"HOME", home}, {"MIBR_FRONTEND", "script"}, {"MIBR_KEYS", keys}});
     EXPECT_EQ(r.status, 0) << r.describe();
-    EXPECT_EQ(slurp(f.base / "home/notes/memo.txt"), "hi");
+    EXPECT_EQ(read_whole_file(f.base / "home/notes/memo.txt"), "hi");
 }
 
 // Variables naming files of the run keep naming the same files after mibr
@@ -95,9 +90,9 @@ TEST(LinuxPaths, RelativeFilesOfTheRunStayWhereTheyWere) {
                           {{"MIBR_ROOT", "../root"}, {"MIBR_KEYS", "save.keys"}, {"MIBR_SCREEN", "end.pbm"},
                            {"MIBR_TRACE", "run.trace"}});
     EXPECT_EQ(r.status, 0) << r.describe();
-    EXPECT_EQ(slurp(f.work / "notes/deep/MEMO.TXT"), "hi");
+    EXPECT_EQ(read_whole_file(f.work / "notes/deep/MEMO.TXT"), "hi");
     EXPECT_TRUE(Screen::load((f.work / "end.pbm").string()).valid);
-    EXPECT_FALSE(slurp(f.work / "run.trace").empty());
+    EXPECT_FALSE(read_whole_file(f.work / "run.trace").empty());
 }
 
 // Names that are no DOS names are edited in their folder, through the
@@ -111,7 +106,7 @@ TEST(LinuxPaths, ANameThatIsNoDosNameOpensInItsFolder) {
         EXPECT_EQ(r.status, 0) << document << "\n" << r.describe();
         EXPECT_EQ(r.out, "") << document;
         EXPECT_EQ(r.err, "") << document;
-        EXPECT_EQ(slurp(f.work / document), "hi") << document;
+        EXPECT_EQ(read_whole_file(f.work / document), "hi") << document;
         EXPECT_EQ(std::distance(fs::directory_iterator(f.work / "notes"), fs::directory_iterator()), 2) << document;
         EXPECT_EQ(std::distance(fs::directory_iterator(f.work), fs::directory_iterator()), 1) << document;
     }

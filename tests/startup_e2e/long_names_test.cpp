@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
 void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // A machine whose current folder (work) holds only what a test puts there;
@@ -65,8 +60,8 @@ TEST(LongNames, EachIsEditedAndSavedUnderItsOwnName) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(f.status_row(), "【" + full_width(n.short_name) + faults::opened);
-        EXPECT_EQ(slurp(f.work / n.name), "hiold\r\nline\r\n");
-        EXPECT_EQ(faults::listing(f.work), n.name + "\n");
+        EXPECT_EQ(read_whole_file(f.work / n.name), "hiold\r\nline\r\n");
+        EXPECT_EQ(listing(f.work), n.name + "\n");
     }
 }
 
@@ -78,9 +73,9 @@ TEST(LongNames, ANewDocumentIsCreatedUnderItsLongName) {
         RunResult r = f.m.run({"notes/" + n.name}, f.edit_keys());
         EXPECT_EQ(r.status, 0) << r.describe();
         EXPECT_EQ(f.status_row(), "【" + full_width(n.short_name) + "】新規ファイル∥学ＯＦＦ");
-        EXPECT_EQ(slurp(f.work / "notes" / n.name), "hi");
-        EXPECT_EQ(faults::listing(f.work / "notes"), n.name + "\n");
-        EXPECT_EQ(faults::listing(f.work), "notes\n");
+        EXPECT_EQ(read_whole_file(f.work / "notes" / n.name), "hi");
+        EXPECT_EQ(listing(f.work / "notes"), n.name + "\n");
+        EXPECT_EQ(listing(f.work), "notes\n");
     }
 }
 
@@ -93,14 +88,14 @@ TEST(LongNames, TwoNamesThatShareTheirFirstSixCharacters) {
     RunResult r = f.m.run({"shopping-plan.txt"}, f.edit_keys());
     EXPECT_EQ(r.status, 0) << r.describe();
     EXPECT_EQ(f.status_row(), "【" + full_width("SHOPPI~1.TXT") + faults::opened);
-    EXPECT_EQ(slurp(f.work / "shopping-plan.txt"), "hiplan");
-    EXPECT_EQ(slurp(f.work / "shopping-list.txt"), "list");
+    EXPECT_EQ(read_whole_file(f.work / "shopping-plan.txt"), "hiplan");
+    EXPECT_EQ(read_whole_file(f.work / "shopping-list.txt"), "list");
 
     r = f.m.run({"shopping-list.txt"}, f.edit_keys());
     EXPECT_EQ(r.status, 0) << r.describe();
-    EXPECT_EQ(slurp(f.work / "shopping-list.txt"), "hilist");
-    EXPECT_EQ(slurp(f.work / "shopping-plan.txt"), "hiplan");
-    EXPECT_EQ(faults::listing(f.work), "shopping-list.txt\nshopping-plan.txt\n");
+    EXPECT_EQ(read_whole_file(f.work / "shopping-list.txt"), "hilist");
+    EXPECT_EQ(read_whole_file(f.work / "shopping-plan.txt"), "hiplan");
+    EXPECT_EQ(listing(f.work), "shopping-list.txt\nshopping-plan.txt\n");
 }
 
 // A file that is really called SHOPPI~1.TXT (in any case) keeps that name
@@ -115,9 +110,9 @@ TEST(LongNames, AFileThatHasTheFirstShortNameIsNeverTouched) {
         RunResult r = f.m.run({"shopping-list.txt"}, f.edit_keys());
         EXPECT_EQ(r.status, 0) << r.describe();
         EXPECT_EQ(f.status_row(), "【" + full_width("SHOPPI~2.TXT") + faults::opened);
-        EXPECT_EQ(slurp(f.work / "shopping-list.txt"), "hilist");
-        EXPECT_EQ(slurp(f.work / real), "the real one");
-        EXPECT_EQ(faults::listing(f.work), std::string(real) < "shopping-list.txt"
+        EXPECT_EQ(read_whole_file(f.work / "shopping-list.txt"), "hilist");
+        EXPECT_EQ(read_whole_file(f.work / real), "the real one");
+        EXPECT_EQ(listing(f.work), std::string(real) < "shopping-list.txt"
                                                ? std::string(real) + "\nshopping-list.txt\n"
                                                : std::string("shopping-list.txt\n") + real + "\n");
     }
@@ -127,8 +122,8 @@ TEST(LongNames, AFileThatHasTheFirstShortNameIsNeverTouched) {
     put(f.work / "shopping-list.txt", "list");
     RunResult r = f.m.run({"SHOPPI~1.TXT"}, f.edit_keys());
     EXPECT_EQ(r.status, 0) << r.describe();
-    EXPECT_EQ(slurp(f.work / "SHOPPI~1.TXT"), "hithe real one");
-    EXPECT_EQ(slurp(f.work / "shopping-list.txt"), "list");
+    EXPECT_EQ(read_whole_file(f.work / "SHOPPI~1.TXT"), "hithe real one");
+    EXPECT_EQ(read_whole_file(f.work / "shopping-list.txt"), "list");
 }
 
 // A symbolic link with a long name is written through, a hard link stays
@@ -142,7 +137,7 @@ TEST(LongNames, LinksAndModeAreKeptAsForAnyDocument) {
     EXPECT_EQ(r.status, 0) << r.describe();
     EXPECT_EQ(f.status_row(), "【" + full_width("TODAY'~1.TXT") + faults::opened);
     EXPECT_TRUE(fs::is_symlink(f.work / "today's memo.txt"));
-    EXPECT_EQ(slurp(f.work / "notes/MEMO.TXT"), "himemo");
+    EXPECT_EQ(read_whole_file(f.work / "notes/MEMO.TXT"), "himemo");
 
     put(f.work / "long name.txt", "text");
     ASSERT_EQ(::chmod((f.work / "long name.txt").c_str(), 0640), 0);
@@ -150,11 +145,11 @@ TEST(LongNames, LinksAndModeAreKeptAsForAnyDocument) {
     r = f.m.run({"long name.txt"}, f.edit_keys());
     EXPECT_EQ(r.status, 0) << r.describe();
     EXPECT_TRUE(fs::equivalent(f.work / "long name.txt", f.work / "notes/other.txt"));
-    EXPECT_EQ(slurp(f.work / "notes/other.txt"), "hitext");
+    EXPECT_EQ(read_whole_file(f.work / "notes/other.txt"), "hitext");
     struct stat st;
     ASSERT_EQ(::stat((f.work / "long name.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(faults::listing(f.work), "long name.txt\nnotes\ntoday's memo.txt\n");
+    EXPECT_EQ(listing(f.work), "long name.txt\nnotes\ntoday's memo.txt\n");
 }
 
 // What the host says names the file by its own name.
@@ -164,7 +159,7 @@ TEST(LongNames, TheHostsMessagesShowTheRealName) {
     RunResult r = f.m.run({"日記.txt"}, f.edit_keys());
     EXPECT_EQ(r.status, 0) << r.describe();
     EXPECT_EQ(r.err, "mibr: 日記.txt is UTF-8 with LF line ends; a save writes it back so\n");
-    EXPECT_EQ(slurp(f.work / "日記.txt"), "hiにっき\n");
+    EXPECT_EQ(read_whole_file(f.work / "日記.txt"), "hiにっき\n");
 
     put(f.work / "big list.txt", std::string(16001, 'x'));
     r = f.m.run({"big list.txt"}, f.edit_keys());
@@ -195,7 +190,7 @@ TEST(LongNames, WhatIsNoDocumentKeepsItsMessage) {
     EXPECT_EQ(r.status, 1) << r.describe();
     EXPECT_EQ(r.err,
               "mibr: cannot open missing/shopping-list.txt: its folder missing: No such file or directory\n");
-    EXPECT_EQ(faults::listing(f.work), "my folder\nround-link.txt\n");
+    EXPECT_EQ(listing(f.work), "my folder\nround-link.txt\n");
 }
 
 // As a user for whom permissions hold: a long-named file that may not be
@@ -211,7 +206,7 @@ TEST(LongNames, WhatTheUserMayNotReadKeepsItsMessage) {
         EXPECT_EQ(r.status, 1) << r.describe;
         EXPECT_NE(r.describe.find("stdout: [File Open Error !\n]"), std::string::npos) << r.describe;
         ::chmod(file.c_str(), 0644);
-        EXPECT_EQ(slurp(file), "hidden");
+        EXPECT_EQ(read_whole_file(file), "hidden");
     }
     if (geteuid() != 0) GTEST_SKIP() << "a folder that may not be listed needs another user than its owner";
     Machine m;
@@ -226,6 +221,6 @@ TEST(LongNames, WhatTheUserMayNotReadKeepsItsMessage) {
                               "Permission denied\n]"),
               std::string::npos)
         << r.describe;
-    EXPECT_EQ(slurp(folder / "secret notes.txt"), "hidden");
-    EXPECT_EQ(faults::listing(folder), "secret notes.txt\n");
+    EXPECT_EQ(read_whole_file(folder / "secret notes.txt"), "hidden");
+    EXPECT_EQ(listing(folder), "secret notes.txt\n");
 }

@@ -16,6 +16,12 @@ std::string utf8(const std::string& sjis_bytes);
 // space -> U+3000), as the editor draws it; everything else stays.
 std::string full_width(const std::string& utf8_text);
 
+// A host file's whole content; empty when it cannot be read.
+std::string read_whole_file(const std::string& path);
+// The names in a host folder, sorted, one a line (a save leaves no
+// temporary file behind); empty when the folder cannot be read.
+std::string listing(const std::string& host_dir);
+
 // A 240x64 LCD image, as written by snap: and MIBR_SCREEN (plain PBM).
 struct Screen {
     bool valid = false;

@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kill_after_seconds = 30;
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 RunResult Machine::run_process(const std::string& program, const std::string& argv0,
@@ -88,8 +83,8 @@ RunResult Machine::run_process(const std::string& program, const std::string& ar
         nanosleep(&pause, nullptr);
     }
     r.status = WIFEXITED(st) && !r.timed_out ? WEXITSTATUS(st) : -1;
-    r.out = slurp(out_file);
-    r.err = slurp(err_file);
+    r.out = read_whole_file(out_file);
+    r.err = read_whole_file(err_file);
     if (r.timed_out) r.err += "\n[killed: still running after " + std::to_string(kill_after_seconds) + " s]\n";
     return r;
 }

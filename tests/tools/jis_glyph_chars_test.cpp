@@ -10,7 +10,7 @@
 
 #include "jis_unicode.h"
 #include "jis_x0208.h"
-#include "platform/shared/jis_glyph_chars.h"
+#include "platform/screen/jis_glyph_chars.h"
 #include "tool_run.h"
 
 using namespace tool_test;
@@ -55,7 +55,7 @@ TEST(JisGlyphChars, AgreesWithWhatMkfontDraws) {
     write_file(dir / "self.bdf", bdf);
     ToolResult r = run_tool(MKFONT_BINARY, {(dir / "out.fnt").string(), (dir / "self.bdf").string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string font = read_file(dir / "out.fnt");
+    const std::string font = read_whole_file(dir / "out.fnt");
     ASSERT_EQ(font.size(), std::size_t(jis::font_file_bytes));
     int wrong = 0;
     for (int g = 0; g < jis_glyph_count; ++g) {

@@ -74,8 +74,8 @@ Built mkdict(const TempDir& dir, const std::vector<std::string>& sources,
     }
     Built b;
     b.run = run_tool(MKDICT_BINARY, args);
-    b.idx = read_file(dir / "out" / "jisyo.idx");
-    b.dic = read_file(dir / "out" / "jisyo.dic");
+    b.idx = read_whole_file(dir / "out" / "jisyo.idx");
+    b.dic = read_whole_file(dir / "out" / "jisyo.dic");
     b.lines = split_lines(from_sjis(b.dic));
     return b;
 }
@@ -312,7 +312,7 @@ TEST(Mkdict, DebianDictionaries) {
     ToolResult r = run_tool(MKDICT_BINARY, {(dir / "dic").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const std::string& p : installed) EXPECT_NE(r.out.find(p), std::string::npos) << p;
-    std::string idx = read_file(dir / "dic" / "jisyo.idx"), dic = read_file(dir / "dic" / "jisyo.dic");
+    std::string idx = read_whole_file(dir / "dic" / "jisyo.idx"), dic = read_whole_file(dir / "dic" / "jisyo.dic");
     ToolResult c = run_tool(MKDICT_BINARY,
                             {"--check", (dir / "dic" / "jisyo.idx").string(), (dir / "dic" / "jisyo.dic").string()});
     EXPECT_EQ(c.status, 0) << c.err.substr(0, 2000);

@@ -80,7 +80,7 @@ TEST(Mkfont, PlacesGlyphsAtTheirCodePositions) {
                                  }));
     ToolResult r = run_tool(MKFONT_BINARY, {(dir / "out.fnt").string(), (dir / "test.bdf").string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string font = read_file(dir / "out.fnt");
+    std::string font = read_whole_file(dir / "out.fnt");
     ASSERT_EQ(font.size(), 55024u);
     EXPECT_EQ(glyph_at(font, 210), a);
     EXPECT_EQ(glyph_at(font, 524), full);
@@ -134,7 +134,7 @@ TEST(Mkfont, MisakiGothic) {
     ToolResult r = run_tool(MKFONT_BINARY, {(dir / "elisa100.fnt").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(" 0 codes had no glyph"), std::string::npos) << r.out;
-    std::string font = read_file(dir / "elisa100.fnt");
+    std::string font = read_whole_file(dir / "elisa100.fnt");
     ASSERT_EQ(font.size(), 55024u);
     // あ (2422h), the pilcrow that marks line ends (2279h), 凜 (7425h).
     EXPECT_EQ(glyph_at(font, 210), (std::vector<std::uint8_t>{0x20, 0x7c, 0x20, 0x3c, 0x6a, 0xb2, 0x64, 0x00}));

@@ -32,7 +32,7 @@ TEST(MkReadings, EachKanjiOfKanjidicGetsItsOnAndKunReading) {
     ASSERT_EQ(r.status, 0) << r.err;
     std::map<std::string, std::pair<std::string, std::string>> table;
     int unread = 0;  // kanji KANJIDIC gives no reading
-    std::istringstream in(read_file(dir / "readings.txt"));
+    std::istringstream in(read_whole_file(dir / "readings.txt"));
     for (std::string line; std::getline(in, line);) {
         std::vector<std::string> f = split(line, '\t');
         ASSERT_EQ(f.size(), 3u) << line;

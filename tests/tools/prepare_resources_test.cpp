@@ -41,8 +41,8 @@ TEST(PrepareResources, WritesWhatIsMissingAndKeepsTheDictionary) {
     write_file(root / "c/font/ELISA100.FNT", "own font");
     r = prepare(root);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(read_file(root / "c/dic/jisyo.dic"), "learned order");
-    EXPECT_EQ(read_file(root / "c/font/ELISA100.FNT"), "own font");
+    EXPECT_EQ(read_whole_file(root / "c/dic/jisyo.dic"), "learned order");
+    EXPECT_EQ(read_whole_file(root / "c/font/ELISA100.FNT"), "own font");
     EXPECT_FALSE(fs::exists(root / "c/font/elisa100.fnt"));
 
     // Its index lost: the dictionary is still kept, and the script says so.
@@ -50,6 +50,6 @@ TEST(PrepareResources, WritesWhatIsMissingAndKeepsTheDictionary) {
     r = prepare(root);
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.err.find("jisyo.idx"), std::string::npos) << r.err;
-    EXPECT_EQ(read_file(root / "c/dic/jisyo.dic"), "learned order");
+    EXPECT_EQ(read_whole_file(root / "c/dic/jisyo.dic"), "learned order");
     EXPECT_FALSE(fs::exists(root / "c/dic/jisyo.idx"));
 }

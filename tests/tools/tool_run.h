@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/harness.h"
+
 namespace tool_test {
 
 namespace fs = std::filesystem;
@@ -22,11 +24,6 @@ struct ToolResult {
     std::string out;
     std::string err;
 };
-
-inline std::string read_file(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 inline void write_file(const fs::path& p, const std::string& bytes) {
     std::ofstream f(p, std::ios::binary);
@@ -78,8 +75,8 @@ inline ToolResult run_tool(const std::string& program, const std::vector<std::st
     int st = 0;
     if (pid > 0) waitpid(pid, &st, 0);
     r.status = pid > 0 && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    r.out = read_file(out);
-    r.err = read_file(err);
+    r.out = read_whole_file(out);
+    r.err = read_whole_file(err);
     return r;
 }
 

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
 
     std::string s =
         "// Written by mkcodepage from the C library's CP932 table: do not edit.\n"
-        "#include \"platform/shared/cp932_codes.h\"\n\n"
+        "#include \"platform/encoding/cp932_codes.h\"\n\n"
         "const uint16_t Cp932DoubleByte[cp932_lead_count * cp932_trail_count] = {\n";
     char item[16];
     for (size_t k = 0; k < table.size(); ++k) {

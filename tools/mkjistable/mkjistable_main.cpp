@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::string out =
         "// Written by mkjistable from the font builder's JIS X 0208 to Unicode\n"
         "// mapping; do not edit.\n"
-        "#include \"platform/shared/jis_glyph_chars.h\"\n\n"
+        "#include \"platform/screen/jis_glyph_chars.h\"\n\n"
         "const JisGlyphChar jis_glyph_chars[jis_glyph_count] = {\n";
     int written = 0, unmapped = 0;
     bool order_ok = true;

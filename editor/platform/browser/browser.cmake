@@ -1,31 +1,25 @@
 # The editor for a web page (Emscripten): the core over the shared platform
 # and the browser host, written with its page into site/ of the build.
-# MIBR_NATIVE_TOOLS names a folder holding natively built mkcodepage (the
-# CP932 table, see ../../CMakeLists.txt), mkfont, mkdict, mkjistable and
-# mkreadings, which write the default font and dictionary and the kanji
-# reading table (from Debian's KANJIDIC) into site/data/ and the font's
-# Unicode table that reads the LCD back as text.
+# MIBR_NATIVE_TOOLS names a folder holding natively built mkcodepage and
+# mkjistable (the CP932 table and the font's Unicode table, see
+# ../../CMakeLists.txt), mkfont, mkdict and mkreadings, which write the
+# default font and dictionary and the kanji reading table (from Debian's
+# KANJIDIC) into site/data/.
 set(MIBR_NATIVE_TOOLS "" CACHE PATH "Folder of the native mkcodepage, mkfont, mkdict, mkjistable and mkreadings")
 set(browser_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/browser)
 set(site ${CMAKE_BINARY_DIR}/site)
 
-file(GLOB platform_sources CONFIGURE_DEPENDS platform/shared/*.cpp platform/browser/*.cpp)
 # The page's entry points are linked into the program itself: the linker
 # takes nothing from a library that the program does not call.
 set(page_entries ${browser_dir}/main.cpp ${browser_dir}/text_conversion.cpp ${browser_dir}/page_keys.cpp
   ${browser_dir}/page_text.cpp)
-list(REMOVE_ITEM platform_sources ${page_entries})
-# The page reads the LCD back as text for its live region (the native
-# tools are always there: editor/CMakeLists.txt asks for them).
-set(jis_glyph_chars ${PROJECT_BINARY_DIR}/generated/jis_glyph_chars.cpp)
-add_custom_command(OUTPUT ${jis_glyph_chars}
-  COMMAND ${MIBR_NATIVE_TOOLS}/mkjistable ${jis_glyph_chars}
-  DEPENDS ${MIBR_NATIVE_TOOLS}/mkjistable
-  COMMENT "Writing the font's Unicode table with the native mkjistable")
-list(APPEND platform_sources ${jis_glyph_chars})
-add_library(mibr_platform STATIC ${platform_sources} ${cp932_table})
+set(platform_sources ${shared_platform_sources}
+  platform/browser/composition_notice.cpp platform/browser/dom_keys.cpp platform/browser/first_start.cpp
+  platform/browser/key_queue.cpp platform/browser/machine_root.cpp platform/browser/program_end.cpp
+  platform/browser/storage.cpp platform/browser/trace.cpp platform/browser/video.cpp)
+add_library(mibr_platform STATIC ${platform_sources})
 target_include_directories(mibr_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-# The LCD controller's ports are emulated inline (platform/shared/lcd_ports.h).
+# The LCD controller's ports are emulated inline (platform/machine/lcd_ports.h).
 target_compile_definitions(mibr_platform PUBLIC MIBR_INLINE_LCD_PORTS)
 target_link_libraries(mibr_core PUBLIC mibr_platform)
 

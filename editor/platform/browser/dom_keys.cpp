@@ -3,8 +3,9 @@
 
 #include <cstring>
 
-#include "platform/shared/pc_keys.h"
-#include "platform/shared/text_keys.h"
+#include "platform/keys/pc_keys.h"
+#include "platform/encoding/text_keys.h"
+#include "platform/encoding/utf8.h"
 
 #include <vector>
 
@@ -32,16 +33,10 @@ void add(DomKeys& out, uint16_t key) {
 
 // The one Unicode character that key holds, 0 when it holds more or none.
 uint32_t single_codepoint(const char* key) {
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(key);
-    uint32_t c = s[0];
-    int more = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-    if (c == 0 || more < 0) return 0;
-    if (more) c &= 0x3Fu >> more;
-    for (int i = 1; i <= more; ++i) {
-        if ((s[i] & 0xC0) != 0x80) return 0;
-        c = c << 6 | (s[i] & 0x3F);
-    }
-    return s[more + 1] == 0 ? c : 0;
+    size_t n = std::strlen(key);
+    if (n == 0) return 0;
+    Utf8Char c = decode_utf8(reinterpret_cast<const uint8_t*>(key), n);
+    return c.length == n ? c.code_point : 0;
 }
 
 // The ASCII character printed on a letter or digit key of the main rows
@@ -98,7 +93,7 @@ DomKeys dom_key_down(DomKeyState& st, const char* key, const char* code, int mod
 
     int digit = keypad_digit(code);
     if (digit >= 0 && alt_held && !ctrl_held) {
-        st.alt_number = ((st.alt_number < 0 ? 0 : st.alt_number) * 10 + digit) % 256;
+        alt_keypad_digit(st.alt_keypad, digit);
         out.claimed = true;
         return out;
     }
@@ -137,10 +132,9 @@ DomKeys dom_key_down(DomKeyState& st, const char* key, const char* code, int mod
 
 DomKeys dom_key_up(DomKeyState& st, const char* key, const char*) {
     DomKeys out = {{0, 0, 0, 0}, 0, false};
-    if (key && same(key, "Alt") && st.alt_number >= 0) {
-        // Alt+0 alone types nothing, as on the PC.
-        if (st.alt_number > 0) add(out, static_cast<uint16_t>(st.alt_number));
-        st.alt_number = -1;
+    uint16_t typed;
+    if (key && same(key, "Alt") && alt_keypad_release(st.alt_keypad, typed)) {
+        add(out, typed);
         out.claimed = true;
     }
     return out;

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 
+#include "platform/keys/alt_keypad.h"
+
 enum DomModifier { dom_shift = 1, dom_ctrl = 2, dom_alt = 4, dom_meta = 8 };
 
 // What the mapping carries from one event to the next.
 struct DomKeyState {
-    int alt_number = -1;  // the decimal value typed on the keypad with Alt held, -1 if none
+    AltKeypad alt_keypad;
 };
 
 // What one event gives: up to a few PC keys (scan << 8 | ASCII), and

@@ -4,8 +4,8 @@
 // put the user's candidate order into it.
 #include "platform/platform.h"
 #include "platform/browser/browser_platform.h"
-#include "platform/shared/host.h"
-#include "platform/shared/shared_platform.h"
+#include "platform/host.h"
+#include "platform/shared_platform.h"
 
 #include <emscripten.h>
 #include <sys/stat.h>

@@ -5,7 +5,7 @@
 #include "control/document_names.h"
 #include "control/startup.h"
 #include "platform/browser/browser_platform.h"
-#include "platform/shared/shared_platform.h"
+#include "platform/shared_platform.h"
 #include "text/text_buffer.h"
 
 #include <emscripten.h>

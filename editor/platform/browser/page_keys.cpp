@@ -2,9 +2,9 @@
 // the buttons of its key bar, named as the key script names them, and the
 // text a phone's keyboard commits into the page's input field.
 #include "platform/browser/browser_platform.h"
-#include "platform/shared/text_keys.h"
-#include "platform/shared/host_line.h"
-#include "platform/shared/key_script.h"
+#include "platform/encoding/text_keys.h"
+#include "platform/screen/host_line.h"
+#include "platform/keys/key_script.h"
 
 #include <emscripten.h>
 

@@ -2,7 +2,7 @@
 // files into the editor's form, text typed through an input method into
 // Shift-JIS, documents out as UTF-8.  The bytes go in through
 // browser_text_input and come out through browser_text_result.
-#include "platform/shared/document_encoding.h"
+#include "platform/encoding/document_encoding.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
 // The event trace is a tool of the Linux tests; a page keeps none.
-#include "platform/shared/host.h"
+#include "platform/host.h"
 
 void trace_event(const char*, ...) {}

@@ -2,9 +2,9 @@
 // controller completes in graphics mode is drawn, dark ink on the glass.
 // Back in text mode the canvas keeps the last image.
 #include "platform/platform.h"
-#include "platform/shared/host.h"
-#include "platform/shared/lcd_glass.h"
-#include "platform/shared/shared_platform.h"
+#include "platform/host.h"
+#include "platform/screen/lcd_glass.h"
+#include "platform/shared_platform.h"
 
 #include <emscripten.h>
 

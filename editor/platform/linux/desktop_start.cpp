@@ -4,7 +4,7 @@
 // user's documents folder (XDG_DOCUMENTS_DIR of user-dirs.dirs, else the
 // home folder), which it says on standard error and in desktop_notice().
 #include "platform/linux/host_start.h"
-#include "platform/shared/host_line.h"
+#include "platform/screen/host_line.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "control/document_names.h"
-#include "platform/shared/document_file.h"
-#include "platform/shared/shared_platform.h"
+#include "platform/encoding/document_file.h"
+#include "platform/shared_platform.h"
 #include "text/text_buffer.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/shared/document_file.h"
-#include "platform/shared/shared_platform.h"
+#include "platform/encoding/document_file.h"
+#include "platform/shared_platform.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // (the quadrant picture); any other value is a usage error.
 #pragma once
 
-#include "platform/shared/host.h"
-#include "platform/shared/shared_platform.h"
+#include "platform/host.h"
+#include "platform/shared_platform.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,15 +32,17 @@ struct FrontEnd {
     void (*stop)();
 };
 
+// The front ends; the window and the terminal only in builds with their
+// libraries (MIBR_HAVE_SDL2, MIBR_HAVE_TERMKEY).
 extern const FrontEnd ScriptFrontEnd;
-extern const FrontEnd WindowFrontEnd;    // absent builds have start() fail
-extern const FrontEnd TerminalFrontEnd;  // likewise
+extern const FrontEnd WindowFrontEnd;
+extern const FrontEnd TerminalFrontEnd;
 
 // ---- services of the platform to its front ends ----------------------------
 // A key as the BIOS gives it: scan code << 8 | ASCII byte.
 void keyboard_push(uint16_t key);
 // Queues text the user pasted (UTF-8), to be typed literally: see
-// keyboard.cpp.  Characters without a Shift-JIS form are left out and
+// key_queue.cpp.  Characters without a Shift-JIS form are left out and
 // named on the host's line.
 void keyboard_paste(const char* utf8, size_t n);
 // Whether a paste is being typed: keys of it wait, or the editor is still
@@ -57,7 +59,7 @@ uint8_t current_video_mode();
 std::string document_title();
 // The document's name as the editor took it ("" before), in its bytes.
 const char* document_base_name();
-// The host's line (platform/shared/host_line.h) for the editor's state now;
+// The host's line (platform/screen/host_line.h) for the editor's state now;
 // without the name for a place that shows it already (the window's title).
 std::string current_host_line(bool with_name = true);
 // Xlib encodes a window's title in the program's character locale, which

@@ -16,19 +16,42 @@ const FrontEnd* active = nullptr;
 std::atomic<bool> stopped{false};
 std::atomic<bool> image_lost{false};
 
-const FrontEnd* const all_frontends[] = {&WindowFrontEnd, &TerminalFrontEnd, &ScriptFrontEnd};
+// Every front end by name; one whose library this build was made without
+// has no table, only the reason it cannot start.
+struct Choice {
+    const char* name;
+    const FrontEnd* fe;
+    const char* absent;
+};
+const Choice all_frontends[] = {
+#if MIBR_HAVE_SDL2
+    {"window", &WindowFrontEnd, nullptr},
+#else
+    {"window", nullptr, "mibr was built without SDL2's headers"},
+#endif
+#if MIBR_HAVE_TERMKEY
+    {"terminal", &TerminalFrontEnd, nullptr},
+#else
+    {"terminal", nullptr, "mibr was built without libtermkey"},
+#endif
+    {"script", &ScriptFrontEnd, nullptr},
+};
+const Choice& window_choice = all_frontends[0];
+const Choice& terminal_choice = all_frontends[1];
+const Choice& script_choice = all_frontends[2];
 
 char failure[512];
 int failure_status = 2;
 
-const FrontEnd* start_named(const FrontEnd* fe) {
+const FrontEnd* start_named(const Choice& c) {
     failure[0] = '\0';
-    if (fe->start()) return fe;
+    if (c.fe && c.fe->start()) return c.fe;
+    if (!c.fe) frontend_start_failure("%s", c.absent);
     if (failure[0])
-        std::fprintf(stderr, "mibr: the %s front end cannot start: %s\n", fe->name, failure);
+        std::fprintf(stderr, "mibr: the %s front end cannot start: %s\n", c.name, failure);
     else
-        std::fprintf(stderr, "mibr: the %s front end cannot start\n", fe->name);
-    failure_status = fe == &ScriptFrontEnd ? 2 : 1;
+        std::fprintf(stderr, "mibr: the %s front end cannot start\n", c.name);
+    failure_status = c.fe == &ScriptFrontEnd ? 2 : 1;
     return nullptr;
 }
 
@@ -44,20 +67,21 @@ const FrontEnd* start_frontend() {
         return nullptr;
     }
     if (wanted && *wanted) {
-        for (const FrontEnd* f : all_frontends)
-            if (std::strcmp(f->name, wanted) == 0) fe = f;
-        if (!fe) {
+        const Choice* chosen = nullptr;
+        for (const Choice& c : all_frontends)
+            if (std::strcmp(c.name, wanted) == 0) chosen = &c;
+        if (!chosen) {
             std::fprintf(stderr, "mibr: MIBR_FRONTEND=%s: no such front end (window, terminal, script)\n",
                          wanted);
             return nullptr;
         }
-        fe = start_named(fe);
+        fe = start_named(*chosen);
     } else if (const char* keys = std::getenv("MIBR_KEYS"); keys && *keys) {
-        fe = start_named(&ScriptFrontEnd);
-    } else if (WindowFrontEnd.start()) {
-        fe = &WindowFrontEnd;
+        fe = start_named(script_choice);
+    } else if (window_choice.fe && window_choice.fe->start()) {
+        fe = window_choice.fe;
     } else {
-        fe = start_named(&TerminalFrontEnd);
+        fe = start_named(terminal_choice);
     }
     active = fe;
     stopped = false;

@@ -1,7 +1,9 @@
 # The interactive front ends: a desktop window through SDL2 and a terminal
-# through libtermkey (keys) and terminfo (tinfo, the screen's sequences).  Either is left out (its start fails) when its library
-# is missing or switched off.  SDL2 is not linked: the window loads it when
-# it starts, so only its headers are needed to build.
+# through libtermkey (keys) and terminfo (tinfo, the screen's sequences).
+# Either is left out of the front-end table (asked for, it says why it
+# cannot start) when its library is missing or switched off.  SDL2 is not
+# linked: the window loads it when it starts, so only its headers are
+# needed to build.
 option(MIBR_WITH_SDL2 "Build the desktop window front end (SDL2, loaded at run time)" ON)
 option(MIBR_WITH_TERMKEY "Build the terminal front end (libtermkey and tinfo)" ON)
 

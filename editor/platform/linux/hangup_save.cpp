@@ -17,8 +17,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/shared/document_file.h"
-#include "platform/shared/replace_parts.h"
+#include "platform/encoding/document_file.h"
+#include "platform/files/replace_parts.h"
 #include "text/text_buffer.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // flags main handed over, the document's name and form, the last save and
 // message.
 #include "platform/linux/frontend.h"
-#include "platform/shared/document_file.h"
-#include "platform/shared/host_line.h"
-#include "platform/shared/shared_platform.h"
+#include "platform/encoding/document_file.h"
+#include "platform/screen/host_line.h"
+#include "platform/shared_platform.h"
 
 #include <cstring>
 

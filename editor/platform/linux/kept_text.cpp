@@ -3,7 +3,7 @@
 // the notice of the next start of that document.
 #include "platform/linux/host_start.h"
 #include "platform/linux/linux_platform.h"
-#include "platform/shared/host_line.h"
+#include "platform/screen/host_line.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -2,8 +2,8 @@
 // editor core nor the front ends need it.
 #pragma once
 
-#include "platform/shared/host.h"
-#include "platform/shared/shared_platform.h"
+#include "platform/host.h"
+#include "platform/shared_platform.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "platform/linux/test_hooks.h"
 #include "platform/linux/frontend.h"
 #include "platform/linux/linux_platform.h"
-#include "platform/shared/document_file.h"
+#include "platform/encoding/document_file.h"
 
 void test_queue_keys(const std::vector<uint16_t>& keys) {
     for (uint16_t k : keys) keyboard_push(k);

@@ -2,7 +2,7 @@
 // when the editor asks for one (a group all at once), and snap: steps save
 // the LCD when the editor next waits for a key.
 #include "platform/linux/frontend.h"
-#include "platform/shared/key_script.h"
+#include "platform/keys/key_script.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -6,6 +6,15 @@
 // the bell and dropped, so that nothing happens unseen.  Whatever way the program ends, the terminal is given back
 // as it was found: stop() only writes and resets (no allocation, no stdio),
 // so that it is safe from a signal handler.
+//
+// The parts, in reading order:
+//   writing to the terminal, the signals that end the run   write_all ... on_signal
+//   raw mode, the size, bracketed paste                      raw_mode ... bracketed_paste
+//   the picture: the LCD read as text, redraw, the changes   load_glyphs ... send_changes
+//   stdout kept from the editor, the alternate screen        keep_stdout ... hide_screen
+//   stop and start                                           terminal_stop ... terminal_start
+//   keys: the signals served, the keys passed on             serve_signals ... terminal_poll_keys
+//   the LCD and the video mode changed                       terminal_lcd_changed, terminal_mode_changed
 #include "platform/linux/frontend.h"
 #include "platform/linux/lcd_catch_up.h"
 #include "platform/linux/linux_platform.h"
@@ -29,13 +38,13 @@
 
 #include "platform/linux/terminal/terminal_caps.h"
 #include "platform/linux/terminal/terminal_keys.h"
-#include "platform/linux/terminal/terminal_screen.h"
+#include "platform/linux/terminal/quadrant_painter.h"
 #include "platform/linux/terminal/text_painter.h"
-#include "platform/shared/editor_font_glyphs.h"
-#include "platform/shared/host_line.h"
-#include "platform/shared/lcd_text.h"
+#include "platform/screen/editor_font_glyphs.h"
+#include "platform/screen/host_line.h"
+#include "platform/screen/lcd_text.h"
 #include "platform/platform.h"
-#include "platform/shared/status_row_focus.h"
+#include "platform/screen/status_row_focus.h"
 
 namespace {
 
@@ -482,17 +491,4 @@ void terminal_mode_changed(uint8_t mode) {
 const FrontEnd TerminalFrontEnd = {"terminal", terminal_start, terminal_poll_keys, terminal_lcd_changed,
                                    terminal_mode_changed, terminal_stop};
 
-#else  // built without libtermkey: no terminal front end
-
-static bool no_start() {
-    frontend_start_failure("mibr was built without libtermkey");
-    return false;
-}
-static bool no_keys(bool) { return false; }
-static void no_lcd() {}
-static void no_mode(uint8_t) {}
-static void no_stop() {}
-
-const FrontEnd TerminalFrontEnd = {"terminal", no_start, no_keys, no_lcd, no_mode, no_stop};
-
-#endif
+#endif  // MIBR_HAVE_TERMKEY

@@ -3,8 +3,8 @@
 
 #if MIBR_HAVE_TERMKEY
 
-#include "platform/shared/pc_keys.h"
-#include "platform/shared/text_keys.h"
+#include "platform/keys/pc_keys.h"
+#include "platform/encoding/text_keys.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/linux/terminal/too_small_message.h"
-#include "platform/shared/utf8.h"
+#include "platform/encoding/utf8.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/linux/terminal/terminal_caps.h"
-#include "platform/shared/lcd_text.h"
+#include "platform/screen/lcd_text.h"
 
 constexpr int text_frame_cols = 2 * lcd_text_cols + 2;  // 54
 constexpr int text_frame_rows = lcd_text_rows + 2;      // 9

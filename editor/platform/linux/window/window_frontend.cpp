@@ -2,9 +2,16 @@
 // grey-green of the palmtop's glass, and the keyboard read as a PC's.  The
 // window opens when the editor enters graphics mode, so that messages
 // printed before that stay on standard output.
+//
+// The parts, in reading order:
+//   the picture and the title                       paint, show_host_state
+//   the clipboard                                   paste, copy_document
+//   the window: open, close, resized, its events    largest_scale ... handle
+//   finding a display                               display_names ... start_desktop_video
+//   the front end's calls                           window_start ... window_stop
 #include "platform/linux/frontend.h"
 #include "platform/linux/lcd_catch_up.h"
-#include "platform/shared/lcd_glass.h"
+#include "platform/screen/lcd_glass.h"
 
 #if MIBR_HAVE_SDL2
 
@@ -22,7 +29,7 @@
 #include "platform/linux/window/window_icon.h"
 #include "platform/linux/window/x11_errors.h"
 #include "platform/linux/window/window_keys.h"
-#include "platform/shared/host_line.h"
+#include "platform/screen/host_line.h"
 
 namespace {
 
@@ -315,17 +322,4 @@ void window_stop() {
 const FrontEnd WindowFrontEnd = {"window", window_start, window_poll_keys, window_lcd_changed,
                                  window_mode_changed, window_stop};
 
-#else  // built without SDL2: there is no window to open
-
-static bool no_start() {
-    frontend_start_failure("mibr was built without SDL2's headers");
-    return false;
-}
-static bool no_keys(bool) { return false; }
-static void no_lcd() {}
-static void no_mode(uint8_t) {}
-static void no_stop() {}
-
-const FrontEnd WindowFrontEnd = {"window", no_start, no_keys, no_lcd, no_mode, no_stop};
-
-#endif
+#endif  // MIBR_HAVE_SDL2

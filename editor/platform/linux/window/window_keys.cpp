@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/shared/pc_keys.h"
-#include "platform/shared/text_keys.h"
+#include "platform/keys/pc_keys.h"
+#include "platform/encoding/text_keys.h"
 
 namespace {
 constexpr int lcd_width = 240;
@@ -110,7 +110,7 @@ bool key_down(WindowKeyState& st, const SDL_Keysym& k, uint16_t& key) {
 
     int digit = keypad_digit(k.scancode);
     if (digit >= 0 && any_alt && !ctrl_held) {
-        st.alt_number = ((st.alt_number < 0 ? 0 : st.alt_number) * 10 + digit) % 256;
+        alt_keypad_digit(st.alt_keypad, digit);
         return true;
     }
     // The desktop's clipboard keys: Ctrl+Shift+V and Shift+Insert paste,
@@ -178,13 +178,13 @@ void window_keys_from_event(WindowKeyState& st, const SDL_Event& e, std::vector<
         if (key) out.push_back(key);
         break;
     }
-    case SDL_KEYUP:
-        if ((e.key.keysym.sym == SDLK_LALT || e.key.keysym.sym == SDLK_RALT) && st.alt_number >= 0) {
-            // Alt+0 alone types nothing, as on the PC.
-            if (st.alt_number > 0) out.push_back(static_cast<uint16_t>(st.alt_number));
-            st.alt_number = -1;
-        }
+    case SDL_KEYUP: {
+        uint16_t typed;
+        if ((e.key.keysym.sym == SDLK_LALT || e.key.keysym.sym == SDLK_RALT) && alt_keypad_release(st.alt_keypad, typed)
+            && typed)
+            out.push_back(typed);
         break;
+    }
     case SDL_TEXTINPUT: {
         if (st.drop_next_text) {
             st.drop_next_text = false;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/keys/alt_keypad.h"
+
 // The whole factor by which the 240x64 LCD is drawn after the window was
 // resized from old_w x old_h to new_w x new_h: it follows the side that was
 // dragged further (width counted in LCD widths, height in LCD heights) and
@@ -28,7 +30,7 @@ enum class WindowAction : uint8_t {
 // What the event mapping carries from one event to the next, and what the
 // window takes from it (and puts back) after each event.
 struct WindowKeyState {
-    int alt_number = -1;        // the decimal value typed on the keypad with Alt held, -1 if none
+    AltKeypad alt_keypad;
     bool drop_next_text = false; // the key just pressed was delivered; its text event is not
     WindowAction action = WindowAction::none;
     int left_out = 0;            // committed characters without a Shift-JIS form

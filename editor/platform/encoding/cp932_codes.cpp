@@ -1,0 +1,56 @@
+// Single bytes by rule, pairs through the generated table; the way back
+// through an index made from the table on first use.
+#include "platform/encoding/cp932_codes.h"
+
+#include <vector>
+
+namespace {
+
+int lead_index(uint8_t lead) { return lead < 0xE0 ? lead - 0x81 : lead - 0xE0 + 31; }
+
+// Lead bytes in the order whose first pair wins when several stand for one
+// code point: every plain row, then NEC row 13, the IBM kanji, and last
+// their NEC-selected copies.
+std::vector<uint8_t> leads_by_preference() {
+    std::vector<uint8_t> order;
+    for (int b = 0x81; b <= 0xFC; ++b)
+        if (cp932_lead(static_cast<uint8_t>(b)) && b != 0x87 && b != 0xED && b != 0xEE && b < 0xFA)
+            order.push_back(static_cast<uint8_t>(b));
+    for (uint8_t b : {0x87, 0xFA, 0xFB, 0xFC, 0xED, 0xEE}) order.push_back(b);
+    return order;
+}
+
+// Code point (BMP) -> Shift-JIS code + 1; 0 for none.
+const std::vector<uint16_t>& reverse_index() {
+    static const std::vector<uint16_t> index = [] {
+        std::vector<uint16_t> r(0x10000, 0);
+        for (uint8_t lead : leads_by_preference())
+            for (int t = 0; t < cp932_trail_count; ++t) {
+                uint16_t u = Cp932DoubleByte[lead_index(lead) * cp932_trail_count + t];
+                if (u != 0 && r[u] == 0) r[u] = static_cast<uint16_t>(((lead << 8) | (0x40 + t)) + 1);
+            }
+        return r;
+    }();
+    return index;
+}
+
+}  // namespace
+
+int32_t cp932_to_unicode(uint16_t code) {
+    if (code < 0x80) return code;
+    if (code >= 0xA1 && code <= 0xDF) return 0xFF61 + (code - 0xA1);  // half-width katakana
+    if (code < 0x100) return -1;
+    uint8_t lead = static_cast<uint8_t>(code >> 8);
+    uint8_t trail = static_cast<uint8_t>(code);
+    if (!cp932_lead(lead) || trail < 0x40 || trail > 0xFC) return -1;
+    uint16_t u = Cp932DoubleByte[lead_index(lead) * cp932_trail_count + (trail - 0x40)];
+    return u != 0 ? u : -1;
+}
+
+int32_t unicode_to_cp932(uint32_t code_point) {
+    if (code_point < 0x80) return static_cast<int32_t>(code_point);
+    if (code_point >= 0xFF61 && code_point <= 0xFF9F) return static_cast<int32_t>(0xA1 + (code_point - 0xFF61));
+    if (code_point > 0xFFFF) return -1;
+    uint16_t c = reverse_index()[code_point];
+    return c != 0 ? c - 1 : -1;
+}

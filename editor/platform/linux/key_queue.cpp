@@ -1,0 +1,195 @@
+// The keyboard: a queue of keys typed ahead (scan code << 8 | ASCII byte),
+// filled by the front end, read by the BIOS and DOS key services.
+//
+// A paste is typed literally.  Its keys are marked in the queue; while the
+// editor reads them the kana input is off, so that ASCII goes in as ASCII
+// and not as romaji, and it is on again (if it was) before the next key of
+// the user's own.  An open composition is ended first, with an Enter, as
+// the user would end it.  A paste never answers a question: when the editor
+// waits on "press a key" (its limit message, a prompt, the help), the rest
+// of the paste is left out, counted on the host's line, and the key is
+// the user's.
+#include "platform/platform.h"
+#include "platform/linux/frontend.h"
+#include "platform/linux/linux_platform.h"
+#include "platform/screen/host_line.h"
+#include "platform/keys/pc_keys.h"
+#include "platform/encoding/text_keys.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+namespace {
+
+// Reads from an empty queue without a front end (unit tests) before the
+// test program is stopped rather than left looping.
+constexpr size_t missing_reads_limit = 1000;
+
+struct QueuedKey {
+    uint16_t key;
+    bool pasted;
+};
+std::deque<QueuedKey> queue;
+// The keys of a paste are being read: the kana mode to give back after them.
+bool literal = false;
+uint16_t kana_mode_before = 0;
+bool composition_ended = false;  // the Enter that ends it was handed out
+void (*key_observer)() = nullptr;
+void (*exhausted_handler)() = nullptr;
+size_t missing_reads = 0;
+size_t missing_in_a_row = 0;
+// The editor waits in dos_read_char: for the answer to what it shows.
+bool answer_wait = false;
+
+size_t pasted_at_front() {
+    size_t n = 0;
+    while (n < queue.size() && queue[n].pasted) ++n;
+    return n;
+}
+
+// The paste's keys are read: the kana mode is as the user left it.
+void end_literal() {
+    if (!literal) return;
+    if (uint16_t* kana = editor_state_seen().kana_mode) *kana = kana_mode_before;
+    literal = false;
+}
+
+// Drops the n pasted keys at the front, counting their characters as left out.
+void drop_pasted(size_t n) {
+    if (n == 0) return;
+    std::vector<uint16_t> keys;
+    for (size_t i = 0; i < n; ++i) keys.push_back(queue[i].key);
+    queue.erase(queue.begin(), queue.begin() + static_cast<long>(n));
+    host_paste_cut(static_cast<int>(characters_of_keys(keys.data(), keys.size())));
+}
+
+// The next key, waiting for the front end when none is typed ahead; a
+// question (answer_wanted) is never answered by a paste.  0 when a unit
+// test queued too few keys.
+uint16_t next_key(const char* reader, bool answer_wanted = false) {
+    // A question while a paste is being typed is the limit message: the
+    // character just typed did not go in either.
+    if (answer_wanted && literal) host_paste_cut(1);
+    // A frame the LCD completed is shown before the editor waits.
+    lcd_settle();
+    for (;;) {
+        if (answer_wanted) drop_pasted(pasted_at_front());
+        if (queue.empty() || !queue.front().pasted) end_literal();
+        if (!queue.empty()) break;
+        const FrontEnd* fe = running_frontend();
+        if (!fe) {
+            if (exhausted_handler) exhausted_handler();
+            ++missing_reads;
+            std::fprintf(stderr, "%s: no key queued for the test\n", reader);
+            if (++missing_in_a_row >= missing_reads_limit) {
+                std::fprintf(stderr, "%s: keys read %zu times from an empty queue, giving up\n",
+                             reader, missing_in_a_row);
+                std::abort();
+            }
+            return 0;
+        }
+        if (!fe->poll_keys(true)) {
+            if (std::strcmp(fe->name, "script") == 0)
+                std::fputs("key script ended\n", stderr);
+            else
+                std::fprintf(stderr, "mibr: no more keys from the %s\n", fe->name);
+            // The terminal went away (often just before its hang-up
+            // arrives): what the user typed is kept as at a hang-up.
+            if (std::strcmp(fe->name, "script") != 0) keep_unsaved_text();
+            dos_exit(2);
+        }
+    }
+    missing_in_a_row = 0;
+    if (key_observer) key_observer();
+    if (queue.front().pasted && !literal) {
+        const EditorStateSeen& editor = editor_state_seen();
+        if (editor.composition_open && *editor.composition_open && !composition_ended) {
+            composition_ended = true;
+            return pc_keys::enter;
+        }
+        composition_ended = false;
+        if (editor.kana_mode) {
+            kana_mode_before = *editor.kana_mode;
+            *editor.kana_mode = 0;
+        }
+        literal = true;
+    }
+    if (!queue.front().pasted) host_key_typed();
+    uint16_t key = queue.front().key;
+    queue.pop_front();
+    return key;
+}
+
+}  // namespace
+
+void keyboard_push(uint16_t key) { queue.push_back({key, false}); }
+
+void keyboard_paste(const char* utf8, size_t n) {
+    TextKeys typed = keys_of_pasted_text(utf8, n);
+    for (uint16_t key : typed.keys) queue.push_back({key, true});
+    if (typed.left_out) host_text_left_out(typed.left_out, typed.first_left_out);
+}
+
+bool keyboard_holds_paste() { return literal || (!queue.empty() && queue.front().pasted); }
+
+uint16_t bios_read_key() {
+    uint16_t key = next_key("bios_read_key");
+    trace_event("key %02X %02X", key >> 8, key & 0xFF);
+    return key;
+}
+
+uint16_t bios_peek_key() {
+    lcd_settle();
+    return queue.empty() ? 0 : queue.front().key;
+}
+
+uint8_t dos_read_char() {
+    answer_wait = true;
+    uint8_t c = static_cast<uint8_t>(next_key("dos_read_char", true) & 0xFF);
+    answer_wait = false;
+    trace_event("char %02X", c);
+    return c;
+}
+
+bool keyboard_waits_for_answer() { return answer_wait; }
+
+void dos_flush_keyboard() {
+    lcd_settle();
+    if (const FrontEnd* fe = running_frontend()) fe->poll_keys(false);
+    size_t dropped = queue.size();
+    size_t pasted = 0;
+    for (const QueuedKey& k : queue) pasted += k.pasted ? 1 : 0;
+    if (pasted) {
+        std::vector<uint16_t> keys;
+        for (const QueuedKey& k : queue)
+            if (k.pasted) keys.push_back(k.key);
+        host_paste_cut(static_cast<int>(characters_of_keys(keys.data(), keys.size())));
+    }
+    queue.clear();
+    end_literal();
+    trace_event("flush %zu", dropped);
+}
+
+void keyboard_set_observers(void (*on_key)(), void (*on_exhausted)()) {
+    key_observer = on_key;
+    exhausted_handler = on_exhausted;
+}
+
+void keyboard_clear() {
+    queue.clear();
+    literal = false;
+    composition_ended = false;
+    missing_in_a_row = 0;
+}
+
+size_t keyboard_queued() { return queue.size(); }
+
+size_t keyboard_missing_reads() { return missing_reads; }
+
+void keyboard_reset_missing_reads() {
+    missing_reads = 0;
+    missing_in_a_row = 0;
+}

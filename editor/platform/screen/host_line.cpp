@@ -1,0 +1,174 @@
+// The host's line, and the host's messages it shows.
+#include "platform/screen/host_line.h"
+
+#include "platform/encoding/utf8.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+const char ellipsis[] = "\xE2\x80\xA6";  // …
+
+int char_columns(uint32_t c) { return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) ? 1 : 2; }
+
+// The bytes of the character at p (left > 0) and its columns; a byte that
+// is not UTF-8 takes two, as the terminal's replacement mark may.
+size_t next_char(const uint8_t* p, size_t left, int* columns) {
+    Utf8Char c = decode_utf8(p, left);
+    *columns = c.length ? char_columns(c.code_point) : 2;
+    return c.length ? c.length : 1;
+}
+
+// The characters of s that fit into columns, with "…" at the end when some
+// had to go.
+std::string shortened(const std::string& s, int columns) {
+    if (text_columns(s) <= columns) return s;
+    const int room = columns - 2;  // "…" may take two columns
+    std::string out;
+    int used = 0;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(s.data());
+    size_t left = s.size();
+    while (left > 0) {
+        int w;
+        const size_t n = next_char(p, left, &w);
+        if (used + w > room) break;
+        out.append(reinterpret_cast<const char*>(p), n);
+        used += w;
+        p += n;
+        left -= n;
+    }
+    return room >= 0 ? out + ellipsis : std::string();
+}
+
+std::string message;
+bool message_was_shown = false;
+std::string cut_message;  // the last message of a paste cut short, and its count
+int cut_count = 0;
+bool bell_wanted = false;
+bool saved = false;
+int saved_hour = 0, saved_minute = 0;
+
+}  // namespace
+
+int text_columns(const std::string& s) {
+    int columns = 0;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(s.data());
+    size_t left = s.size();
+    while (left > 0) {
+        int w;
+        const size_t n = next_char(p, left, &w);
+        columns += w;
+        p += n;
+        left -= n;
+    }
+    return columns;
+}
+
+std::string describe_document_form(const DocumentForm& form) {
+    std::string s = form.utf8 ? (form.byte_order_mark ? "UTF-8 BOM" : "UTF-8") : "Shift-JIS";
+    return s + (form.lf_line_ends ? " LF" : " CR LF");
+}
+
+namespace {
+
+// The mode fields, in words, or (compact) in the fewest columns.
+std::string mode_fields(const HostLineFacts& f, bool compact) {
+    const char* gap = compact ? " " : "  ";
+    std::string s = describe_document_form(f.form);
+    if (compact) s = f.form.utf8 ? (f.form.byte_order_mark ? "UTF8 BOM" : "UTF-8") : "SJIS";
+    if (compact) s += f.form.lf_line_ends ? " LF" : " CRLF";
+    if (f.modified) {
+        s += gap + std::string("modified");
+    } else if (f.saved) {
+        char at[24];
+        std::snprintf(at, sizeof at, "%ssaved %02d:%02d", gap, f.saved_hour % 100, f.saved_minute % 100);
+        s += at;
+    }
+    s += gap + std::string(f.kana ? "kana" : "direct");
+    s += gap + std::string(f.learning ? (compact ? "learn on" : "learning on") : (compact ? "learn off" : "learning off"));
+    return s;
+}
+
+}  // namespace
+
+std::string format_host_line(const HostLineFacts& f, int columns) {
+    std::string rest = f.message.empty() ? mode_fields(f, false) : f.message;
+    const int name_columns = text_columns(f.name);
+    if (f.message.empty() && name_columns + 2 + text_columns(rest) > columns) rest = mode_fields(f, true);
+    if (f.name.empty()) return shortened(rest, columns);
+    // The name keeps at least a few columns; the rest gives way first.
+    const int name_room = columns - 2 - text_columns(rest);
+    const int least = 10;
+    if (name_room >= name_columns) return f.name + "  " + rest;
+    if (name_room >= least) return shortened(f.name, name_room) + "  " + rest;
+    std::string name = shortened(f.name, least);
+    return name + "  " + shortened(rest, columns - 2 - text_columns(name));
+}
+
+void host_message(const std::string& utf8, bool with_bell) {
+    message = utf8;
+    message_was_shown = false;
+    if (with_bell) bell_wanted = true;
+}
+
+void host_text_left_out(int count, uint32_t first) {
+    if (count <= 0) return;
+    std::string named;
+    if (first >= 0x20 && first != 0x7F && !(first >= 0x80 && first <= 0x9F) && first != 0xFFFD) {
+        append_utf8(named, first);
+        named += " ";
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(first));
+    named += named.empty() ? std::string(code) : "(" + std::string(code) + ")";
+    if (count == 1) {
+        host_message("Not typed: " + named + " has no Shift-JIS form", true);
+    } else {
+        char more[48];
+        std::snprintf(more, sizeof more, " and %d more have no Shift-JIS form", count - 1);
+        host_message("Not typed: " + named + more, true);
+    }
+}
+
+void host_paste_cut(int count) {
+    if (count <= 0) return;
+    // One paste cut short in steps (the character refused at the limit,
+    // then the rest) is one message until it is shown.
+    if (message == cut_message && !message_was_shown) count += cut_count;
+    char line[96];
+    std::snprintf(line, sizeof line, "Paste stopped: %d character%s left out", count, count == 1 ? "" : "s");
+    host_message(line, false);
+    cut_message = message;
+    cut_count = count;
+}
+
+const std::string& host_current_message() { return message; }
+
+void host_message_shown() { message_was_shown = !message.empty(); }
+
+void host_key_typed() {
+    if (!message_was_shown) return;
+    message.clear();
+    message_was_shown = false;
+}
+
+bool host_take_bell() {
+    bool ring = bell_wanted;
+    bell_wanted = false;
+    return ring;
+}
+
+void host_document_saved() {
+    std::time_t now = std::time(nullptr);
+    std::tm local;
+    if (!localtime_r(&now, &local)) return;
+    saved = true;
+    saved_hour = local.tm_hour;
+    saved_minute = local.tm_min;
+}
+
+bool host_last_save(int* hour, int* minute) {
+    if (saved) *hour = saved_hour, *minute = saved_minute;
+    return saved;
+}

@@ -1,0 +1,141 @@
+// Reading the LCD's cells back as the characters whose glyphs they show.
+#include "platform/screen/lcd_text.h"
+
+#include <algorithm>
+
+#include "platform/screen/jis_glyph_chars.h"
+
+namespace {
+
+constexpr int lcd_stride = 30;
+constexpr int cell_left = 3;
+constexpr int cell_pitch = 9;
+constexpr int sliver_left = cell_left + cell_pitch * lcd_text_cols;  // 237
+
+int pixel(const uint8_t* lcd, int x, int y) { return (lcd[y * lcd_stride + x / 8] >> (x % 8)) & 1; }
+
+// Which character a look-alike group shows: the lower the class, the
+// likelier the character is meant (letters and digits are typed far more
+// often than Greek or box drawing).
+int look_alike_class(uint16_t jis) {
+    const int row = jis >> 8;
+    if (row == 0x23) return 0;                 // Latin letters and digits
+    if (row == 0x24 || row == 0x25) return 1;  // kana
+    if (row == 0x21 || row == 0x22) return 2;  // symbols
+    if (row >= 0x30 && row <= 0x4F) return 3;  // level-1 kanji
+    if (row >= 0x50) return 4;                 // level-2 kanji
+    if (row == 0x26) return 5;                 // Greek
+    if (row == 0x27) return 6;                 // Cyrillic
+    return 7;                                  // box drawing
+}
+
+uint64_t glyph_bits(const uint8_t* font, int glyph) {
+    uint64_t bits = 0;
+    for (int k = 0; k < 8; ++k) bits = bits << 8 | font[glyph * 8 + k];
+    return bits;
+}
+
+struct Candidate {
+    uint64_t bits;
+    int cls;
+    uint16_t jis;
+    uint16_t glyph;
+};
+
+// Every glyph the font holds that is not blank, grouped by bitmap with the
+// character each group shows first.
+std::vector<Candidate> sorted_glyphs(const uint8_t* font, size_t font_bytes) {
+    std::vector<Candidate> all;
+    const int held = static_cast<int>(std::min<size_t>(font_bytes / 8, jis_glyph_count));
+    all.reserve(static_cast<size_t>(held));
+    for (int g = 0; g < held; ++g) {
+        const uint64_t bits = glyph_bits(font, g);
+        if (bits == 0) continue;
+        const uint16_t jis = jis_glyph_chars[g].jis;
+        all.push_back({bits, look_alike_class(jis), jis, static_cast<uint16_t>(g)});
+    }
+    std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.bits != b.bits) return a.bits < b.bits;
+        if (a.cls != b.cls) return a.cls < b.cls;
+        return a.jis < b.jis;
+    });
+    return all;
+}
+
+}  // namespace
+
+uint32_t lcd_glyph_unicode(int glyph) {
+    return glyph >= 0 && glyph < jis_glyph_count ? jis_glyph_chars[glyph].unicode : 0;
+}
+
+uint16_t lcd_glyph_jis(int glyph) { return glyph >= 0 && glyph < jis_glyph_count ? jis_glyph_chars[glyph].jis : 0; }
+
+void lcd_glyphs_from_font(LcdGlyphs& glyphs, const uint8_t* font, size_t font_bytes) {
+    glyphs.entries.clear();
+    for (const Candidate& c : sorted_glyphs(font, font_bytes))
+        if (glyphs.entries.empty() || glyphs.entries.back().bits != c.bits) glyphs.entries.push_back({c.bits, c.glyph});
+}
+
+std::vector<LcdLookAlike> lcd_look_alikes(const uint8_t* font, size_t font_bytes) {
+    std::vector<LcdLookAlike> groups;
+    const std::vector<Candidate> all = sorted_glyphs(font, font_bytes);
+    for (size_t i = 0; i < all.size();) {
+        size_t j = i + 1;
+        while (j < all.size() && all[j].bits == all[i].bits) ++j;
+        if (j - i > 1) {
+            LcdLookAlike group;
+            group.jis.push_back(all[i].jis);
+            std::vector<uint16_t> others;
+            for (size_t k = i + 1; k < j; ++k) others.push_back(all[k].jis);
+            std::sort(others.begin(), others.end());
+            group.jis.insert(group.jis.end(), others.begin(), others.end());
+            groups.push_back(group);
+        }
+        i = j;
+    }
+    std::sort(groups.begin(), groups.end(),
+              [](const LcdLookAlike& a, const LcdLookAlike& b) { return a.jis[0] < b.jis[0]; });
+    return groups;
+}
+
+void lcd_text_read(const LcdGlyphs& glyphs, const uint8_t* lcd, LcdText& text) {
+    text.cursor_row = -1;
+    text.cursor_col = -1;
+    for (int r = 0; r < lcd_text_rows; ++r) {
+        const int top = cell_pitch * r;
+        for (int c = 0; c < lcd_text_cols; ++c) {
+            const int left = cell_left + cell_pitch * c;
+            uint64_t bits = 0;
+            for (int k = 0; k < 8; ++k) {
+                unsigned row_bits = 0;
+                for (int j = 0; j < 8; ++j) row_bits = row_bits << 1 | static_cast<unsigned>(pixel(lcd, left + j, top + k));
+                bits = bits << 8 | row_bits;
+            }
+            uint32_t u = lcd_text_blank;
+            if (bits != 0) {
+                auto it = std::lower_bound(glyphs.entries.begin(), glyphs.entries.end(), bits,
+                                           [](const LcdGlyphs::Entry& e, uint64_t b) { return e.bits < b; });
+                u = it != glyphs.entries.end() && it->bits == bits ? lcd_glyph_unicode(it->glyph) : lcd_text_unknown;
+            }
+            text.cells[r][c] = u;
+        }
+        // The bar: the blank column left of a cell inked on all 9 pixel
+        // rows of the text row, which no glyph ever reaches.
+        if (text.cursor_row < 0) {
+            for (int c = 0; c <= lcd_text_cols; ++c) {
+                const int x = cell_left + cell_pitch * c - 1;
+                int k = 0;
+                while (k < cell_pitch && pixel(lcd, x, top + k)) ++k;
+                if (k == cell_pitch) {
+                    text.cursor_row = r;
+                    text.cursor_col = c;
+                    break;
+                }
+            }
+        }
+        bool sliver = false;
+        for (int k = 0; k < 8 && !sliver; ++k)
+            for (int x = sliver_left; x < 240; ++x) sliver = sliver || pixel(lcd, x, top + k);
+        text.continued[r] = sliver;
+    }
+}
