@@ -34,6 +34,9 @@ bytes() {
   local size="$1" before="$2" keys=($3) i
   shift 3
   cp "$work/DOC.TXT" "$work/ED.TXT"
+  # What the last run's kill kept of its unsaved text (ED.TXT.mibr-save,
+  # nano's ED.TXT.save) goes, so that no start begins with a notice.
+  rm -f "$work"/ED.TXT.*
   runs=$((runs + 1))
   tm new-session -d -s b -x "${size%x*}" -y "${size#*x}" -c "$work" "$*"
   sleep 1
