@@ -13,7 +13,7 @@
 #include "bench_state.h"
 #include "control/main_loop.h"
 #include "kana/kana_input.h"
-#include "platform/linux/frontend.h"
+#include "platform/linux/linux_frontends.h"
 #include "platform/linux/test_hooks.h"
 #include "text/text_buffer.h"
 

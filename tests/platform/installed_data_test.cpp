@@ -5,6 +5,7 @@
 #include "platform/linux/host_start.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/platform.h"
+#include "platform/files/dos_paths.h"
 
 #include <sys/wait.h>
 

@@ -3,7 +3,9 @@
 #include "platform_fixture.h"
 
 #include "platform/platform.h"
-#include "platform/linux/frontend.h"
+#include "platform/machine/lcd_controller.h"
+#include "platform/screen/lcd_image.h"
+#include "platform/linux/linux_frontends.h"
 #include "platform/linux/test_hooks.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <signal.h>
 
 #include "platform/platform.h"
-#include "platform/linux/frontend.h"
+#include "platform/linux/linux_frontends.h"
 #include "support/harness.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "platform_fixture.h"
 
 #include "control/document_names.h"
-#include "platform/linux/frontend.h"
-#include "platform/shared_platform.h"
+#include "platform/files/name_aliases.h"
+#include "platform/linux/linux_frontends.h"
 #include "platform/files/short_names.h"
 
 namespace {

@@ -2,19 +2,6 @@
 // JavaScript side of each service is in mibr_api.js (Module.mibr).
 #pragma once
 
-#include <cstdint>
-
-// A key as the BIOS gives it: scan code << 8 | ASCII byte.  Keys beyond
-// the type-ahead room are dropped, as the BIOS does.
-void keyboard_push(uint16_t key);
-// Whether count more keys fit the type-ahead room.
-bool keyboard_room(int count);
-// Whether the editor waits for a character (a question's answer, a key
-// after a message) rather than for a key of the editing loop.
-bool keyboard_waits_for_answer();
-// Keys the editor has read so far.
-uint32_t keyboard_keys_read();
-
 // The page mounts the drives' folder (the machine root) over the
 // browser's IndexedDB and reads it back before the editor starts.
 // Starts storing what changed on the drives since they were last stored,

@@ -4,8 +4,8 @@
 // put the user's candidate order into it.
 #include "platform/platform.h"
 #include "platform/browser/browser_platform.h"
-#include "platform/host.h"
-#include "platform/shared_platform.h"
+#include "platform/files/dos_paths.h"
+#include "platform/frontend.h"
 
 #include <emscripten.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // The browser's drives live in one folder of Emscripten's file system,
 // kept in IndexedDB.
-#include "platform/host.h"
+#include "platform/frontend.h"
 
 std::string machine_root() { return "/mibr"; }

@@ -5,7 +5,9 @@
 #include "control/document_names.h"
 #include "control/startup.h"
 #include "platform/browser/browser_platform.h"
-#include "platform/shared_platform.h"
+#include "platform/frontend.h"
+#include "platform/files/dos_paths.h"
+#include "platform/files/name_aliases.h"
 #include "text/text_buffer.h"
 
 #include <emscripten.h>
@@ -15,7 +17,15 @@
 #include <cstdio>
 #include <string>
 
+namespace {
+
+// Room for a piece of text that a soft keyboard commits at once.
+constexpr size_t page_type_ahead_room = 512;
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    keyboard_set_room(page_type_ahead_room);
     // Emscripten starts with a umask of 0777, under which every saved file
     // would be made without permissions: read-only to DOS, unreadable.
     umask(022);

@@ -1,7 +1,7 @@
 // Keys that come from the page's own controls rather than keyboard events:
 // the buttons of its key bar, named as the key script names them, and the
 // text a phone's keyboard commits into the page's input field.
-#include "platform/browser/browser_platform.h"
+#include "platform/frontend.h"
 #include "platform/encoding/text_keys.h"
 #include "platform/screen/host_line.h"
 #include "platform/keys/key_script.h"
@@ -34,7 +34,7 @@ EMSCRIPTEN_KEEPALIVE int browser_press_key(const char* name) {
 EMSCRIPTEN_KEEPALIVE int browser_type_text(const char* utf8) {
     text_buffer[sizeof text_buffer - 1] = 0;
     TextKeys typed = keys_of_text(utf8);
-    if (!keyboard_room(static_cast<int>(typed.keys.size()))) return -1;
+    if (!keyboard_room(typed.keys.size())) return -1;
     for (uint16_t key : typed.keys) keyboard_push(key);
     host_text_left_out(typed.left_out, typed.first_left_out);
     return typed.left_out;

@@ -1,4 +1,4 @@
 // The event trace is a tool of the Linux tests; a page keeps none.
-#include "platform/host.h"
+#include "platform/frontend.h"
 
 void trace_event(const char*, ...) {}

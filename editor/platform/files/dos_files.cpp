@@ -3,7 +3,7 @@
 // root, and nothing but regular files opened as files.
 #include "platform/platform.h"
 #include "platform/files/replace_parts.h"
-#include "platform/shared_platform.h"
+#include "platform/files/dos_paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

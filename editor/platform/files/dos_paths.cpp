@@ -2,8 +2,9 @@
 // backslashes as separators, names matched without regard to case, and a
 // short name that stands for a long one (name_aliases.cpp) as that long
 // name.  A host may let a read-only folder of its own stand in for drive d:.
-#include "platform/host.h"
-#include "platform/shared_platform.h"
+#include "platform/files/dos_paths.h"
+#include "platform/files/name_aliases.h"
+#include "platform/frontend.h"
 
 #include <dirent.h>
 #include <strings.h>

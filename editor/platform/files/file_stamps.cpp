@@ -1,7 +1,7 @@
 // What the program saw of the files it read and wrote, so that a save never
 // replaces a file that someone else changed since without a word.
 #include "platform/files/replace_parts.h"
-#include "platform/shared_platform.h"
+#include "platform/files/file_stamps.h"
 
 #include <map>
 

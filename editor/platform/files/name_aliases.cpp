@@ -1,7 +1,8 @@
 // Short names that stand for long ones: a host gives the editor the short
 // name of a file whose own name DOS cannot take, and every DOS path that
 // ends in it, in that folder, leads to the long-named file.
-#include "platform/shared_platform.h"
+#include "platform/files/dos_paths.h"
+#include "platform/files/name_aliases.h"
 #include "platform/files/short_names.h"
 
 #include <dirent.h>

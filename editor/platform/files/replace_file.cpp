@@ -10,7 +10,7 @@
 // content beside it until the new content is on the disk.
 #include "platform/platform.h"
 #include "platform/files/replace_parts.h"
-#include "platform/shared_platform.h"
+#include "platform/files/dos_paths.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

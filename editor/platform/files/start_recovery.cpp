@@ -4,7 +4,8 @@
 // before the document would be taken for a new one.
 #include "platform/platform.h"
 #include "platform/files/replace_parts.h"
-#include "platform/shared_platform.h"
+#include "platform/files/dos_paths.h"
+#include "platform/files/name_aliases.h"
 
 #include <fcntl.h>
 #include <unistd.h>

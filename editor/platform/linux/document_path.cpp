@@ -20,7 +20,7 @@
 
 #include "control/document_names.h"
 #include "platform/encoding/document_file.h"
-#include "platform/shared_platform.h"
+#include "platform/files/name_aliases.h"
 #include "text/text_buffer.h"
 
 namespace {

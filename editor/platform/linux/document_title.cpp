@@ -1,7 +1,7 @@
 // The document's name in the title of the window, so that the desktop's
 // task list tells one mibr from another.
-#include "platform/linux/frontend.h"
-#include "platform/shared_platform.h"
+#include "platform/files/name_aliases.h"
+#include "platform/linux/linux_frontends.h"
 
 #include <langinfo.h>
 

@@ -10,7 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/encoding/document_file.h"
-#include "platform/shared_platform.h"
+#include "platform/files/name_aliases.h"
 
 namespace {
 

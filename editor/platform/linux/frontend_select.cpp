@@ -1,6 +1,8 @@
 // Choosing the front end of a run, and stopping it once however the run
 // ends (MIBR_SCREEN is written then).
-#include "platform/linux/frontend.h"
+#include "platform/machine/lcd_controller.h"
+#include "platform/screen/lcd_image.h"
+#include "platform/linux/linux_frontends.h"
 #include "platform/platform.h"
 #include "platform/linux/linux_platform.h"
 
@@ -100,6 +102,18 @@ void frontend_start_failure(const char* format, ...) {
 }
 
 const FrontEnd* running_frontend() { return active; }
+
+void host_keys_ended(const FrontEnd& fe) {
+    if (std::strcmp(fe.name, "script") == 0) {
+        std::fputs("key script ended\n", stderr);
+    } else {
+        std::fprintf(stderr, "mibr: no more keys from the %s\n", fe.name);
+        // The terminal went away (often just before its hang-up arrives):
+        // what the user typed is kept as at a hang-up.
+        keep_unsaved_text();
+    }
+    dos_exit(2);
+}
 
 void stop_frontend() {
     if (!active || stopped.exchange(true)) return;

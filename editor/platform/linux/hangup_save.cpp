@@ -4,7 +4,8 @@
 // file.  It runs in a signal handler: everything it needs is made ready at
 // the start, and it calls only what such a handler may (open, pwrite,
 // fsync, close), converting into a buffer of its own.
-#include "platform/linux/frontend.h"
+#include "platform/files/dos_paths.h"
+#include "platform/linux/linux_frontends.h"
 #include "platform/linux/host_start.h"
 #include "platform/linux/linux_platform.h"
 

@@ -1,10 +1,10 @@
 // The host's line of the Linux front ends, from the editor's state: the
 // flags main handed over, the document's name and form, the last save and
 // message.
-#include "platform/linux/frontend.h"
+#include "platform/files/name_aliases.h"
+#include "platform/linux/linux_frontends.h"
 #include "platform/encoding/document_file.h"
 #include "platform/screen/host_line.h"
-#include "platform/shared_platform.h"
 
 #include <cstring>
 
@@ -21,18 +21,13 @@ std::string name_in_utf8(const char* name) {
     return out;
 }
 
-EditorStateSeen seen = {};
-
 // A flag the editor handed over, or its value at the editor's start.
 bool flag(const uint16_t* f, bool at_start) { return f ? *f != 0 : at_start; }
 
 }  // namespace
 
-void see_editor_state(const EditorStateSeen& state) { seen = state; }
-
-const EditorStateSeen& editor_state_seen() { return seen; }
-
 bool document_as_utf8(std::string* utf8, std::string* why) {
+    const EditorStateSeen& seen = editor_state_seen();
     if (!seen.text || !*seen.text || !seen.text_length) {
         *why = "no document";
         return false;
@@ -53,6 +48,7 @@ std::string current_host_line(bool with_name) {
         const std::string shown = shown_name(base);
         f.name = shown != base ? shown : name_in_utf8(base);
     }
+    const EditorStateSeen& seen = editor_state_seen();
     f.form = document_form();
     f.modified = flag(seen.modified, false);
     f.saved = host_last_save(&f.saved_hour, &f.saved_minute);

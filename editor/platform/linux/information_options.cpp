@@ -4,6 +4,7 @@
 #include "platform/linux/linux_platform.h"
 
 #include "build_info.h"
+#include "platform/files/dos_paths.h"
 
 #include <sys/stat.h>
 

@@ -7,6 +7,7 @@
 // What a first start killed on the way left is removed by the next start.
 #include "platform/linux/host_start.h"
 #include "platform/linux/linux_platform.h"
+#include "platform/files/dos_paths.h"
 
 #include <dirent.h>
 #include <fcntl.h>

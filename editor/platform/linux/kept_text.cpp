@@ -4,6 +4,7 @@
 #include "platform/linux/host_start.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/screen/host_line.h"
+#include "platform/files/dos_paths.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -9,7 +9,7 @@
 #include "control/startup.h"
 #include "kana/kana_input.h"
 #include "text/text_buffer.h"
-#include "platform/linux/frontend.h"
+#include "platform/linux/linux_frontends.h"
 #include "platform/linux/host_start.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 // The ways a run can end: a return from the editor, dos_exit, or a fatal
 // signal.  The front end is stopped on each of them.
 #include "platform/platform.h"
-#include "platform/linux/frontend.h"
+#include "platform/linux/linux_frontends.h"
 
 #include <signal.h>
 

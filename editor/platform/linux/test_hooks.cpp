@@ -1,6 +1,13 @@
 // Hooks for unit tests that run editor code without a front end.
 #include "platform/linux/test_hooks.h"
-#include "platform/linux/frontend.h"
+#include "platform/files/name_aliases.h"
+#include "platform/machine/lcd_controller.h"
+#include "platform/machine/memory.h"
+#include "platform/files/file_stamps.h"
+#include "platform/frontend.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/video.h"
+#include "platform/linux/linux_frontends.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/encoding/document_file.h"
 

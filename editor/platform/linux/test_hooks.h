@@ -3,7 +3,7 @@
 // recorded, and the machine root can be pointed at a temporary folder.
 #pragma once
 
-#include "platform/shared_platform.h"
+#include "platform/machine/lcd_controller.h"
 
 #include <cstddef>
 #include <cstdint>

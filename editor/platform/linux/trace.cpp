@@ -1,6 +1,6 @@
 // The event trace of MIBR_TRACE: one line per event, appended and flushed
 // at once so that a killed run leaves every line it made.
-#include "platform/linux/frontend.h"
+#include "platform/linux/linux_frontends.h"
 
 #include <cerrno>
 #include <cstdarg>

@@ -3,8 +3,8 @@
 // byte written through 0Ch is stored there and the address moves on.
 #include "platform/platform.h"
 #include "platform/machine/lcd_ports.h"
-#include "platform/host.h"
-#include "platform/shared_platform.h"
+#include "platform/frontend.h"
+#include "platform/machine/lcd_controller.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +23,7 @@ bool shown_image_kept = false;
 
 void lcd_frame_complete() {
     trace_event("frame");
-    host_lcd_frame_complete();
+    if (const FrontEnd* fe = running_frontend()) fe->lcd_changed();
 }
 
 const uint8_t* lcd_memory() {

@@ -1,7 +1,7 @@
 // DOS memory: blocks that live until the program ends, with MIBR_MEMORY=N
 // standing for a machine that has only N bytes to give in all.
 #include "platform/platform.h"
-#include "platform/shared_platform.h"
+#include "platform/machine/memory.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/shared_platform.h"
+#include "platform/files/dos_paths.h"
 
 bool lcd_glyphs_from_editor_font(LcdGlyphs& glyphs) {
     static const char* const font_paths[] = {"c:\\font\\elisa100.fnt", "a:\\font\\elisa100.fnt",

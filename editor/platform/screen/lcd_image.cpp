@@ -1,6 +1,7 @@
 // LCD images as plain PBM files (P1, 240 x 64, 1 = ink), one pixel row per
 // line.
-#include "platform/shared_platform.h"
+#include "platform/machine/lcd_controller.h"
+#include "platform/screen/lcd_image.h"
 
 #include <cstdio>
 

@@ -1,7 +1,8 @@
 // The script front end: keys come from the MIBR_KEYS file, each typed only
 // when the editor asks for one (a group all at once), and snap: steps save
 // the LCD when the editor next waits for a key.
-#include "platform/linux/frontend.h"
+#include "platform/screen/lcd_image.h"
+#include "platform/linux/linux_frontends.h"
 #include "platform/keys/key_script.h"
 
 #include <cerrno>

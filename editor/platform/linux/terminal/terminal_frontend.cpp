@@ -15,7 +15,8 @@
 //   stop and start                                           terminal_stop ... terminal_start
 //   keys: the signals served, the keys passed on             serve_signals ... terminal_poll_keys
 //   the LCD and the video mode changed                       terminal_lcd_changed, terminal_mode_changed
-#include "platform/linux/frontend.h"
+#include "platform/machine/lcd_controller.h"
+#include "platform/linux/linux_frontends.h"
 #include "platform/linux/lcd_catch_up.h"
 #include "platform/linux/linux_platform.h"
 

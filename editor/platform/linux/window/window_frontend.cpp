@@ -9,7 +9,8 @@
 //   the window: open, close, resized, its events    largest_scale ... handle
 //   finding a display                               display_names ... start_desktop_video
 //   the front end's calls                           window_start ... window_stop
-#include "platform/linux/frontend.h"
+#include "platform/machine/lcd_controller.h"
+#include "platform/linux/linux_frontends.h"
 #include "platform/linux/lcd_catch_up.h"
 #include "platform/screen/lcd_glass.h"
 

@@ -1,5 +1,5 @@
-// The keyboard: a queue of keys typed ahead (scan code << 8 | ASCII byte),
-// filled by the front end, read by the BIOS and DOS key services.
+// The BIOS and DOS keyboard services over one queue of keys typed ahead
+// (scan code << 8 | ASCII byte), filled by the front end.
 //
 // A paste is typed literally.  Its keys are marked in the queue; while the
 // editor reads them the kana input is off, so that ASCII goes in as ASCII
@@ -9,17 +9,16 @@
 // waits on "press a key" (its limit message, a prompt, the help), the rest
 // of the paste is left out, counted on the host's line, and the key is
 // the user's.
+#include "platform/machine/keyboard.h"
 #include "platform/platform.h"
-#include "platform/linux/frontend.h"
-#include "platform/linux/linux_platform.h"
+#include "platform/frontend.h"
+#include "platform/machine/key_queue.h"
 #include "platform/screen/host_line.h"
 #include "platform/keys/pc_keys.h"
 #include "platform/encoding/text_keys.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <deque>
 #include <vector>
 
 namespace {
@@ -28,11 +27,7 @@ namespace {
 // test program is stopped rather than left looping.
 constexpr size_t missing_reads_limit = 1000;
 
-struct QueuedKey {
-    uint16_t key;
-    bool pasted;
-};
-std::deque<QueuedKey> queue;
+KeyQueue queue;
 // The keys of a paste are being read: the kana mode to give back after them.
 bool literal = false;
 uint16_t kana_mode_before = 0;
@@ -43,12 +38,7 @@ size_t missing_reads = 0;
 size_t missing_in_a_row = 0;
 // The editor waits in dos_read_char: for the answer to what it shows.
 bool answer_wait = false;
-
-size_t pasted_at_front() {
-    size_t n = 0;
-    while (n < queue.size() && queue[n].pasted) ++n;
-    return n;
-}
+uint32_t keys_read = 0;
 
 // The paste's keys are read: the kana mode is as the user left it.
 void end_literal() {
@@ -57,13 +47,21 @@ void end_literal() {
     literal = false;
 }
 
+// The characters of the pasted keys among the first n queued, for the
+// count of what a paste left out.
+int pasted_characters(size_t n) {
+    std::vector<uint16_t> keys;
+    for (size_t i = 0; i < n; ++i)
+        if (key_queue_at(queue, i).pasted) keys.push_back(key_queue_at(queue, i).key);
+    return static_cast<int>(characters_of_keys(keys.data(), keys.size()));
+}
+
 // Drops the n pasted keys at the front, counting their characters as left out.
 void drop_pasted(size_t n) {
     if (n == 0) return;
-    std::vector<uint16_t> keys;
-    for (size_t i = 0; i < n; ++i) keys.push_back(queue[i].key);
-    queue.erase(queue.begin(), queue.begin() + static_cast<long>(n));
-    host_paste_cut(static_cast<int>(characters_of_keys(keys.data(), keys.size())));
+    const int characters = pasted_characters(n);
+    key_queue_drop(queue, n);
+    host_paste_cut(characters);
 }
 
 // The next key, waiting for the front end when none is typed ahead; a
@@ -76,9 +74,9 @@ uint16_t next_key(const char* reader, bool answer_wanted = false) {
     // A frame the LCD completed is shown before the editor waits.
     lcd_settle();
     for (;;) {
-        if (answer_wanted) drop_pasted(pasted_at_front());
-        if (queue.empty() || !queue.front().pasted) end_literal();
-        if (!queue.empty()) break;
+        if (answer_wanted) drop_pasted(key_queue_pasted_at_front(queue));
+        if (queue.count == 0 || !key_queue_front(queue).pasted) end_literal();
+        if (queue.count) break;
         const FrontEnd* fe = running_frontend();
         if (!fe) {
             if (exhausted_handler) exhausted_handler();
@@ -91,20 +89,12 @@ uint16_t next_key(const char* reader, bool answer_wanted = false) {
             }
             return 0;
         }
-        if (!fe->poll_keys(true)) {
-            if (std::strcmp(fe->name, "script") == 0)
-                std::fputs("key script ended\n", stderr);
-            else
-                std::fprintf(stderr, "mibr: no more keys from the %s\n", fe->name);
-            // The terminal went away (often just before its hang-up
-            // arrives): what the user typed is kept as at a hang-up.
-            if (std::strcmp(fe->name, "script") != 0) keep_unsaved_text();
-            dos_exit(2);
-        }
+        if (!fe->poll_keys(true)) host_keys_ended(*fe);
     }
     missing_in_a_row = 0;
     if (key_observer) key_observer();
-    if (queue.front().pasted && !literal) {
+    const bool pasted = key_queue_front(queue).pasted;
+    if (pasted && !literal) {
         const EditorStateSeen& editor = editor_state_seen();
         if (editor.composition_open && *editor.composition_open && !composition_ended) {
             composition_ended = true;
@@ -117,23 +107,33 @@ uint16_t next_key(const char* reader, bool answer_wanted = false) {
         }
         literal = true;
     }
-    if (!queue.front().pasted) host_key_typed();
-    uint16_t key = queue.front().key;
-    queue.pop_front();
+    if (!pasted) host_key_typed();
+    uint16_t key = key_queue_front(queue).key;
+    key_queue_drop(queue, 1);
+    ++keys_read;
     return key;
 }
 
 }  // namespace
 
-void keyboard_push(uint16_t key) { queue.push_back({key, false}); }
+void keyboard_push(uint16_t key) { key_queue_push(queue, {key, false}); }
+
+bool keyboard_room(size_t count) { return queue.count + count <= queue.room; }
+
+void keyboard_set_room(size_t keys) { key_queue_clear(queue, keys); }
 
 void keyboard_paste(const char* utf8, size_t n) {
     TextKeys typed = keys_of_pasted_text(utf8, n);
-    for (uint16_t key : typed.keys) queue.push_back({key, true});
+    size_t fitted = 0;
+    while (fitted < typed.keys.size() && key_queue_push(queue, {typed.keys[fitted], true})) ++fitted;
     if (typed.left_out) host_text_left_out(typed.left_out, typed.first_left_out);
+    // What the room cannot take is left out as a paste's rest is at a
+    // question.
+    if (fitted < typed.keys.size())
+        host_paste_cut(static_cast<int>(characters_of_keys(typed.keys.data() + fitted, typed.keys.size() - fitted)));
 }
 
-bool keyboard_holds_paste() { return literal || (!queue.empty() && queue.front().pasted); }
+bool keyboard_holds_paste() { return literal || (queue.count && key_queue_front(queue).pasted); }
 
 uint16_t bios_read_key() {
     uint16_t key = next_key("bios_read_key");
@@ -143,7 +143,7 @@ uint16_t bios_read_key() {
 
 uint16_t bios_peek_key() {
     lcd_settle();
-    return queue.empty() ? 0 : queue.front().key;
+    return queue.count ? key_queue_front(queue).key : 0;
 }
 
 uint8_t dos_read_char() {
@@ -156,19 +156,14 @@ uint8_t dos_read_char() {
 
 bool keyboard_waits_for_answer() { return answer_wait; }
 
+uint32_t keyboard_keys_read() { return keys_read; }
+
 void dos_flush_keyboard() {
     lcd_settle();
     if (const FrontEnd* fe = running_frontend()) fe->poll_keys(false);
-    size_t dropped = queue.size();
-    size_t pasted = 0;
-    for (const QueuedKey& k : queue) pasted += k.pasted ? 1 : 0;
-    if (pasted) {
-        std::vector<uint16_t> keys;
-        for (const QueuedKey& k : queue)
-            if (k.pasted) keys.push_back(k.key);
-        host_paste_cut(static_cast<int>(characters_of_keys(keys.data(), keys.size())));
-    }
-    queue.clear();
+    const size_t dropped = queue.count;
+    if (const int pasted = pasted_characters(dropped)) host_paste_cut(pasted);
+    key_queue_drop(queue, dropped);
     end_literal();
     trace_event("flush %zu", dropped);
 }
@@ -179,13 +174,13 @@ void keyboard_set_observers(void (*on_key)(), void (*on_exhausted)()) {
 }
 
 void keyboard_clear() {
-    queue.clear();
+    key_queue_drop(queue, queue.count);
     literal = false;
     composition_ended = false;
     missing_in_a_row = 0;
 }
 
-size_t keyboard_queued() { return queue.size(); }
+size_t keyboard_queued() { return queue.count; }
 
 size_t keyboard_missing_reads() { return missing_reads; }
 

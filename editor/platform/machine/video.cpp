@@ -1,8 +1,9 @@
 // The video BIOS: mode set and read, and the video memory at B000h:0.
 // Setting a mode blanks the video memory and the LCD, as on the palmtop.
 #include "platform/platform.h"
-#include "platform/linux/frontend.h"
-#include "platform/linux/linux_platform.h"
+#include "platform/frontend.h"
+#include "platform/machine/lcd_controller.h"
+#include "platform/machine/video.h"
 
 #include <cstring>
 
@@ -33,10 +34,6 @@ void bios_set_video_mode(uint8_t new_mode) {
 }
 
 uint8_t bios_get_video_mode() { return mode; }
-
-void host_lcd_frame_complete() {
-    if (const FrontEnd* fe = running_frontend()) fe->lcd_changed();
-}
 
 uint8_t current_video_mode() { return mode; }
 

@@ -1,36 +1,18 @@
-// What the Linux platform asks of a front end: where keys come from and where
-// the emulated LCD is shown.  The script front end serves tests; the window
-// and terminal front ends serve people.  Exactly one is active per run,
-// chosen by MIBR_FRONTEND (window, terminal, script) or, by default, script
-// when MIBR_KEYS is set, else window when a display opens, else terminal.
+// The Linux front ends (each fills the FrontEnd table of platform/frontend.h)
+// and what the Linux host gives them beyond it.  The script front end
+// serves tests; the window and terminal front ends serve people.  Exactly
+// one is active per run, chosen by MIBR_FRONTEND (window, terminal, script)
+// or, by default, script when MIBR_KEYS is set, else window when a display
+// opens, else terminal.
 // MIBR_TERMINAL chooses what the terminal shows: text (the default) or lcd
 // (the quadrant picture); any other value is a usage error.
 #pragma once
 
-#include "platform/host.h"
-#include "platform/shared_platform.h"
+#include "platform/frontend.h"
 
 #include <cstddef>
 #include <cstdint>
-
-struct FrontEnd {
-    const char* name;
-    // Called once, before the editor starts; false when this front end
-    // cannot run here (no display, no terminal, no script file).
-    bool (*start)();
-    // Pushes typed keys into the keyboard queue with keyboard_push.  With
-    // wait set it returns only once at least one key was pushed; it returns
-    // false when no key will ever come (the script is used up, the terminal
-    // closed).
-    bool (*poll_keys)(bool wait);
-    // The LCD controller's memory or the video mode changed.
-    void (*lcd_changed)();
-    // The video mode was set (3 text, 5 graphics).
-    void (*mode_changed)(uint8_t mode);
-    // The program is ending, normally or not: give the terminal back, close
-    // the window, write MIBR_SCREEN.
-    void (*stop)();
-};
+#include <string>
 
 // The front ends; the window and the terminal only in builds with their
 // libraries (MIBR_HAVE_SDL2, MIBR_HAVE_TERMKEY).
@@ -39,20 +21,6 @@ extern const FrontEnd WindowFrontEnd;
 extern const FrontEnd TerminalFrontEnd;
 
 // ---- services of the platform to its front ends ----------------------------
-// A key as the BIOS gives it: scan code << 8 | ASCII byte.
-void keyboard_push(uint16_t key);
-// Queues text the user pasted (UTF-8), to be typed literally: see
-// key_queue.cpp.  Characters without a Shift-JIS form are left out and
-// named on the host's line.
-void keyboard_paste(const char* utf8, size_t n);
-// Whether a paste is being typed: keys of it wait, or the editor is still
-// at work on its last one.  Meanwhile the LCD is shown only once the editor
-// waits again, so that a paste is drawn once.
-bool keyboard_holds_paste();
-// The emulated LCD (lcd_memory, lcd_pixel, write_lcd_pbm) and trace_event
-// come from the shared platform headers included above.
-// The video mode last set.
-uint8_t current_video_mode();
 // The window's title: the document's name and the program's, as
 // "MEMO.TXT \u2014 mibr" (a hyphen where the character locale is not
 // UTF-8); "mibr" while the editor has taken no name yet.
@@ -72,24 +40,6 @@ void end_utf8_characters();
 // for by name (printf-style, kept until the next call).
 void frontend_start_failure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// ---- the editor's state the host reads ----------------------------------------
-// The flags of the editor that the host's line shows, and that a paste
-// switches (the kana input is off while its keys are read); main hands
-// them over before the editor starts.  Unit tests that give none get a
-// host that reads a fresh editor's start state and changes nothing.
-struct EditorStateSeen {
-    uint16_t* kana_mode;
-    const uint16_t* modified;
-    const uint16_t* learning;
-    const uint16_t* composition_open;  // a composition or its conversion reads keys
-    uint8_t* const* text;              // the document, closing CR LF included
-    const uint16_t* text_length;
-    const int16_t* cursor_x;           // the cursor bar: x within the text, y of its row
-    const int16_t* cursor_y;
-};
-void see_editor_state(const EditorStateSeen& state);
-// The flags handed over; each one null until then.
-const EditorStateSeen& editor_state_seen();
 // The document as a UTF-8 file with LF line ends holds it (the window's
 // copy); false, with why, when a code in it has no Unicode form, or
 // nothing was handed over.

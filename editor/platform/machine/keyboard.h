@@ -1,0 +1,15 @@
+// The keyboard as unit tests drive it, beside what platform/frontend.h
+// gives the front ends.
+#pragma once
+
+#include <cstddef>
+
+// Observers: on_key runs before every key is handed out, on_exhausted when
+// a read finds the queue empty without a front end to ask.
+void keyboard_set_observers(void (*on_key)(), void (*on_exhausted)());
+// Forgets every key typed ahead.
+void keyboard_clear();
+size_t keyboard_queued();
+// Reads that found no key and no front end to ask (unit tests).
+size_t keyboard_missing_reads();
+void keyboard_reset_missing_reads();
