@@ -2,7 +2,10 @@
 // flush, trace lines, and what an empty queue does.
 #include "platform_fixture.h"
 
+#include "platform/frontend.h"
+#include "platform/machine/key_queue.h"
 #include "platform/platform.h"
+#include "platform/screen/host_line.h"
 
 namespace {
 
@@ -57,6 +60,72 @@ TEST_F(Keyboard, AReadLoopOnAnEmptyQueueEndsTheTestProgram) {
     EXPECT_FALSE(end.exited);
     EXPECT_EQ(end.signal, SIGABRT);
     EXPECT_NE(end.err.find("giving up"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A paste as the keyboard types it: kana off while its keys are read, back
+// before the user's next key, and never the answer to a question.
+struct PasteKeyboard : PlatformFolder {
+    uint16_t kana_mode = 1;
+    uint16_t composition_open = 0;
+    void SetUp() override {
+        PlatformFolder::SetUp();
+        EditorStateSeen state = {};
+        state.kana_mode = &kana_mode;
+        state.composition_open = &composition_open;
+        see_editor_state(state);
+        // No message left from another test.
+        host_message_shown();
+        host_key_typed();
+    }
+    void TearDown() override {
+        see_editor_state(EditorStateSeen{});
+        test_clear_keys();
+        keyboard_set_room(key_queue_room);
+        PlatformFolder::TearDown();
+    }
+};
+
+TEST_F(PasteKeyboard, KanaIsOffForThePastedKeysOnly) {
+    keyboard_paste("ka", 2);
+    test_queue_keys({0x1E61});  // the user's own a
+    EXPECT_EQ(bios_read_key() & 0xFF, 'k');
+    EXPECT_EQ(kana_mode, 0);
+    EXPECT_EQ(bios_read_key() & 0xFF, 'a');
+    EXPECT_EQ(kana_mode, 0);
+    EXPECT_EQ(bios_read_key(), 0x1E61);
+    EXPECT_EQ(kana_mode, 1);
+    EXPECT_EQ(test_missing_key_reads(), 0u);
+}
+
+TEST_F(PasteKeyboard, AnOpenCompositionIsEndedFirst) {
+    composition_open = 1;
+    keyboard_paste("x", 1);
+    EXPECT_EQ(bios_read_key(), 0x1C0D);  // Enter
+    composition_open = 0;
+    EXPECT_EQ(bios_read_key() & 0xFF, 'x');
+}
+
+TEST_F(PasteKeyboard, AQuestionDropsTheRestAndCountsIt) {
+    keyboard_paste("abc", 3);
+    EXPECT_EQ(bios_read_key() & 0xFF, 'a');
+    test_queue_keys({0x1579});  // the user's y after the pasted b, c
+    EXPECT_EQ(dos_read_char(), 'y');
+    // The question is the limit's: the a just read was refused too.
+    EXPECT_EQ(host_current_message(), "Paste stopped: 3 characters left out");
+    EXPECT_EQ(kana_mode, 1);
+}
+
+TEST_F(PasteKeyboard, WhatTheRoomCannotTakeIsCounted) {
+    keyboard_set_room(4);
+    keyboard_paste("abcdef", 6);
+    EXPECT_EQ(test_keys_left(), 4u);
+    EXPECT_EQ(host_current_message(), "Paste stopped: 2 characters left out");
+    EXPECT_TRUE(keyboard_room(0));
+    EXPECT_FALSE(keyboard_room(1));
 }
 
 }  // namespace

@@ -11,11 +11,11 @@ set(site ${CMAKE_BINARY_DIR}/site)
 
 # The page's entry points are linked into the program itself: the linker
 # takes nothing from a library that the program does not call.
-set(page_entries ${browser_dir}/main.cpp ${browser_dir}/text_conversion.cpp ${browser_dir}/page_keys.cpp
-  ${browser_dir}/page_text.cpp)
+set(page_entries ${browser_dir}/main.cpp ${browser_dir}/text_conversion.cpp ${browser_dir}/key_events.cpp
+  ${browser_dir}/page_keys.cpp ${browser_dir}/page_text.cpp)
 set(platform_sources ${shared_platform_sources}
   platform/browser/composition_notice.cpp platform/browser/dom_keys.cpp platform/browser/first_start.cpp
-  platform/browser/key_events.cpp platform/browser/machine_root.cpp platform/browser/page_frontend.cpp
+  platform/browser/machine_root.cpp platform/browser/page_frontend.cpp
   platform/browser/program_end.cpp platform/browser/storage.cpp platform/browser/trace.cpp)
 add_library(mibr_platform STATIC ${platform_sources})
 target_include_directories(mibr_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
