@@ -30,7 +30,7 @@ void test_on_key_read(void (*observer)());
 void test_on_keys_exhausted(void (*handler)());
 
 // Port writes are recorded with test_record_ports and read back with
-// test_port_writes (shared_platform.h).
+// test_port_writes (platform/machine/lcd_controller.h).
 
 // Host folder used as MIBR_ROOT for drive letters (overrides the variable).
 void test_set_machine_root(const char* host_path);
