@@ -1,7 +1,18 @@
 // The editor module's services to its page, as Module.mibr: keys in, the
 // LCD out, the drives kept in IndexedDB, documents listed, read and
-// written, text converted between the editor's Shift-JIS and Unicode.  Emscripten puts this file at the head of mibr.js, inside the
-// module, where FS and IDBFS are in reach.
+// written, text converted between the editor's Shift-JIS and Unicode.
+// Emscripten puts this file at the head of mibr.js, inside the module,
+// where FS and IDBFS are in reach.  The C++ side of the page's front end
+// is browser/page_frontend.cpp (waiting for a key, painting) and
+// browser/key_events.cpp (the key events passed on).
+//
+// Its parts, in order:
+//   keys                      waitForKey, keyDown, keyUp, pressKey, typeText
+//   the LCD                   paint, repaint, speechState, screenText, hostLine, documentText
+//   the drives in IndexedDB   loadStorage, storeChanges
+//   data and documents        fetchTo, listDocuments, readDocument, validName
+//   long names                longName, shortNameFor, writeDocument, deleteDocument, renameDocument
+//   text conversion           toEditorForm, toUtf8, textToShiftJis, shiftJisToText
 Module.mibr = (function () {
   const root = '/mibr';
   const documents = root + '/c';
