@@ -1,4 +1,10 @@
-// Quadrant blocks, the frame, and the cell-by-cell update.
+// Quadrant blocks, the frame, and the cell-by-cell update.  In order:
+//   the cells: four pixels each and the block that shows them;
+//   the whole picture (full);
+//   the cursor's way between cells: the moves it may take (cursor_path.h)
+//     and the unchanged cells it may write again instead;
+//   the update (changes): changed cells gathered in runs, each run reached
+//     from the last along the cheapest way.
 #include "platform/linux/terminal/quadrant_painter.h"
 
 #include "platform/linux/terminal/too_small_message.h"
@@ -27,6 +33,8 @@ const char* terminal_quadrant(uint8_t pixels) {
     return blocks[pixels & 15];
 }
 
+int terminal_quadrant_bytes(uint8_t pixels) { return (pixels & 15) == 0 ? 1 : 3; }
+
 std::string TerminalPainter::full(int cols, int rows, const uint8_t* lcd) {
     std::string out = caps_ ? caps_->sgr0 + caps_->clear : std::string("\x1b[0m\x1b[H\x1b[2J");
     cursor_.forget();
@@ -53,8 +61,6 @@ std::string TerminalPainter::full(int cols, int rows, const uint8_t* lcd) {
     out += "\u2514" + rule + "\u2518";
     return out;
 }
-
-int terminal_quadrant_bytes(uint8_t pixels) { return (pixels & 15) == 0 ? 1 : 3; }
 
 void TerminalPainter::choose_moves() {
     moves_.caps = caps_;

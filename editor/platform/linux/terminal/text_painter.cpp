@@ -1,4 +1,12 @@
-// Painting the LCD's text into a terminal.
+// Painting the LCD's text into a terminal.  In order:
+//   which characters surely take two columns;
+//   the cursor's way: the moves this painter allows (cursor_path.h) and the
+//     cells it may write again instead;
+//   writing: one cell or frame side at a time, a row whole, the diff of a
+//     picture;
+//   the window scrolled in the terminal, and the update that takes the
+//     scroll when it is shorter (changes);
+//   the whole picture (full).
 #include "platform/linux/terminal/text_painter.h"
 
 #include "platform/linux/terminal/too_small_message.h"
