@@ -26,19 +26,6 @@ inline void make_read_only(const Machine& m, const std::string& dos_path) {
                     fs::perm_options::remove);
 }
 
-// The editor draws every single-byte character in a full-width cell: ASCII
-// letters, digits and marks come back from the LCD as their full-width forms.
-inline std::string wide(const std::string& ascii) {
-    std::string out;
-    for (unsigned char c : ascii) {
-        unsigned code = c == ' ' ? 0x3000u : 0xFF00u + (c - 0x20u);
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return out;
-}
-
 inline bool last_mode_is_text(const RunResult& r) {
     for (auto it = r.trace.rbegin(); it != r.trace.rend(); ++it)
         if (it->rfind("mode ", 0) == 0) return *it == "mode 3";

@@ -30,10 +30,10 @@ TEST(KeyTable, EditSaveAndReopen) {
     r = m.run({"MEMO.TXT"}, snap.at("reopened") + "F3");
     EXPECT_EQ(r.status, 0) << r.err;
     Screen s = snap["reopened"];
-    EXPECT_EQ(s.row(0), wide("ToLRneUP") + "¶");
-    EXPECT_EQ(s.row(1), wide("ToLRneUP") + "¶");
-    EXPECT_EQ(s.row(2), wide("HtwoDN") + "¶");
-    EXPECT_EQ(s.row(3), wide("threeE") + "¶");
+    EXPECT_EQ(s.row(0), full_width("ToLRneUP") + "¶");
+    EXPECT_EQ(s.row(1), full_width("ToLRneUP") + "¶");
+    EXPECT_EQ(s.row(2), full_width("HtwoDN") + "¶");
+    EXPECT_EQ(s.row(3), full_width("threeE") + "¶");
     EXPECT_EQ(s.row(4), "");
     EXPECT_TRUE(s.cursor_at(0, 0));
     EXPECT_EQ(m.read("MEMO.TXT"), saved);

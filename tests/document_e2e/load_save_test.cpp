@@ -16,7 +16,7 @@ namespace {
 const std::string opened = "】を開きました∥学ＯＦＦ";
 const std::string created = "】新規ファイル∥学ＯＦＦ";
 const std::string write_error = "★書き込みエラーが発生しました★";
-const std::string quit_question = "修正テキストを保存しますか？" + wide("(y/n/Esc)");
+const std::string quit_question = "修正テキストを保存しますか？" + full_width("(y/n/Esc)");
 
 // Shift-JIS text with CR LF, TAB, a lone CR, half-width katakana and a
 // second byte of 5Ch (表), no line end at the end.
@@ -33,8 +33,8 @@ TEST(LoadSave, UnchangedDocumentRoundTrip) {
     ASSERT_TRUE(s.valid);
     EXPECT_EQ(s.row(0), "日本語のテキスト¶");
     EXPECT_EQ(s.row(1), "    タブ付き¶");
-    EXPECT_EQ(s.row(2), "単独" + wide("CR") + "¶");
-    EXPECT_EQ(s.row(6), "【" + wide("MEMO.TXT") + opened);
+    EXPECT_EQ(s.row(2), "単独" + full_width("CR") + "¶");
+    EXPECT_EQ(s.row(6), "【" + full_width("MEMO.TXT") + opened);
     EXPECT_EQ(listing(m.cwd()), "MEMO.TXT\n");
 }
 
@@ -55,7 +55,7 @@ TEST(LoadSave, NewDocumentIsWrittenOnlyOnSave) {
     Snaps snap(m);
     RunResult r = m.run({"NEW.TXT"}, snap.at("new") + "F10 \"hi\" F2 \"n\"" + snap.at("unsaved") + "F3 \"y\"");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(snap["new"].row(6), "【" + wide("NEW.TXT") + created);
+    EXPECT_EQ(snap["new"].row(6), "【" + full_width("NEW.TXT") + created);
     EXPECT_EQ(snap["new"].row(0), "¶");
     EXPECT_EQ(snap["new"].row(1), "");
     EXPECT_EQ(m.read("NEW.TXT"), "hi");
@@ -78,7 +78,7 @@ TEST(LoadSave, ZeroByteFileIsAnEmptyDocument) {
     RunResult r = m.run({"EMPTY.TXT"}, snap.at("loaded") + "F10 \"x\" F3 \"y\"");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(snap["loaded"].row(6), "【" + wide("EMPTY.TXT") + opened);
+    EXPECT_EQ(snap["loaded"].row(6), "【" + full_width("EMPTY.TXT") + opened);
     EXPECT_EQ(m.read("EMPTY.TXT"), "x");
 }
 
@@ -90,7 +90,7 @@ TEST(LoadSave, WhereTheDocumentIsSaved) {
         Snaps snap(m);
         RunResult r = m.run({"c:\\nosuchdir\\new.txt"}, snap.at("new") + "F10 \"hi\" F3 \"y\"");
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(snap["new"].row(6), "【" + wide("new.txt") + created);
+        EXPECT_EQ(snap["new"].row(6), "【" + full_width("new.txt") + created);
         EXPECT_EQ(m.read("new.txt"), "hi");
     }
     {

@@ -7,8 +7,8 @@
 
 namespace {
 
-const std::string save_question = "テキストを保存しますか？" + wide("(y/n/Esc)");
-const std::string quit_question = "修正テキストを保存しますか？" + wide("(y/n/Esc)");
+const std::string save_question = "テキストを保存しますか？" + full_width("(y/n/Esc)");
+const std::string quit_question = "修正テキストを保存しますか？" + full_width("(y/n/Esc)");
 
 struct PromptCase {
     const char* answer;    // keys typed after the prompt, then the snapshot
@@ -36,7 +36,7 @@ TEST(Prompts, SaveAnswers) {
         if (c.saved) {
             EXPECT_EQ(m.read("NEW.TXT"), "ab") << c.answer;
         }
-        EXPECT_EQ(snap["after"].row(0), wide("ab") + "¶") << c.answer;
+        EXPECT_EQ(snap["after"].row(0), full_width("ab") + "¶") << c.answer;
     }
 }
 

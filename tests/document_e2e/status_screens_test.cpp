@@ -16,12 +16,12 @@ TEST(StatusScreens, ModeToggles) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(snap["k1"].row(6), "【直接】");
     EXPECT_EQ(snap["k2"].row(6), "【かな】");
-    EXPECT_EQ(snap["l1"].row(6), "【辞書学習" + wide("ON") + "】");
-    EXPECT_EQ(snap["l2"].row(6), "【辞書学習" + wide("OFF") + "】");
+    EXPECT_EQ(snap["l1"].row(6), "【辞書学習" + full_width("ON") + "】");
+    EXPECT_EQ(snap["l2"].row(6), "【辞書学習" + full_width("OFF") + "】");
 }
 
 std::string size_row(const std::string& bytes, const std::string& percent) {
-    return "【テキストサイズ＝" + wide(bytes) + "：" + wide(percent) + "％】";
+    return "【テキストサイズ＝" + full_width(bytes) + "：" + full_width(percent) + "％】";
 }
 
 struct SizeCase {
@@ -63,7 +63,7 @@ TEST(StatusScreens, LimitMessageWaitsAndInsertsNothing) {
     m.write("FULL.TXT", text);
     RunResult r = m.run({"FULL.TXT"}, "F10 \"a\"" + snap.at("limit") + "{ \"b\" \"c\" }" + snap.at("after") + "F3");
     EXPECT_EQ(r.status, 0) << r.err;   // unchanged: F3 quits without asking
-    EXPECT_EQ(snap["limit"].row(6), "★作成限界です★" + wide("(Press a key)"));
+    EXPECT_EQ(snap["limit"].row(6), "★作成限界です★" + full_width("(Press a key)"));
     EXPECT_EQ(snap["after"].row(6), "");
     EXPECT_EQ(m.read("FULL.TXT"), text);
 }
@@ -90,8 +90,8 @@ TEST(StatusScreens, HelpScreen) {
     for (int row = 0; row < 7; ++row) EXPECT_EQ(help.row(row), rows[row]) << "row " << row;
     EXPECT_FALSE(help.cursor_at(0, 0));
     Screen after = snap["after"];
-    EXPECT_EQ(after.row(0), wide("hello") + "¶");
-    EXPECT_EQ(after.row(1), wide("world") + "¶");
+    EXPECT_EQ(after.row(0), full_width("hello") + "¶");
+    EXPECT_EQ(after.row(1), full_width("world") + "¶");
     EXPECT_EQ(after.row(6), "");
     EXPECT_TRUE(after.cursor_at(0, 0));
     EXPECT_EQ(m.read("MEMO.TXT"), "hello\r\nworld");

@@ -10,9 +10,6 @@
 
 #include "support/harness.h"
 
-// ASCII as the editor shows it: every byte widened to its full-width form.
-inline std::string wide(const std::string& ascii) { return full_width(ascii); }
-
 inline std::string repeat(const std::string& s, int n) {
     std::string out;
     for (int k = 0; k < n; ++k) out += s;

@@ -6,7 +6,7 @@
 
 namespace {
 
-const std::string limit_row = "★作成限界です★" + wide("(Press a key)");
+const std::string limit_row = "★作成限界です★" + full_width("(Press a key)");
 
 std::string numbered_lines(int n) {
     std::string out;
@@ -30,7 +30,7 @@ TEST(LineCap, EnterOnTheLastLineShowsTheLimitAndMovesNothing) {
         SCOPED_TRACE(n);
         auto rows = s.rows(n, 6);
         EXPECT_EQ(rows, s.rows("before", 6));
-        EXPECT_EQ(rows[5], wide("abcx") + line_end_mark);
+        EXPECT_EQ(rows[5], full_width("abcx") + line_end_mark);
         EXPECT_TRUE(s.snap(n).cursor_at(5, 4));
     }
     EXPECT_EQ(s.snap("after").row(6), "");
@@ -44,7 +44,7 @@ TEST(LineCap, EnterHigherUpPushesTheLastLineOutOfReach) {
     s.run(doc, "F10 Down Enter \"z\" Ctrl+E snap:end F2 \"y\" F3");
     EXPECT_EQ(s.result.status, 0) << s.result.err;
     EXPECT_EQ(s.saved, "L0000\r\n\r\nzL0001\r\n" + numbered_lines(1024).substr(14) + "abc");
-    EXPECT_EQ(s.snap("end").row(5), wide("L1023") + line_end_mark) << s.snap("end").text();
+    EXPECT_EQ(s.snap("end").row(5), full_width("L1023") + line_end_mark) << s.snap("end").text();
     EXPECT_TRUE(s.snap("end").cursor_at(5, 5));
     EXPECT_NE(s.snap("end").row(6), limit_row);
 }
@@ -75,9 +75,9 @@ TEST(FullLine, EnterAtTheEndOfAFullLineGoesPastTheLineEnd) {
         s.run(doc, "F10 " + to_the_line + " End Enter snap:after \"c\" F2 \"y\" F3");
         EXPECT_EQ(s.result.status, 0) << s.result.err;
         EXPECT_EQ(s.saved, repeat("L\r\n", 5) + std::string(26, 'a') + "\r\ncb");
-        const std::string l = wide("L") + line_end_mark;
-        EXPECT_EQ(s.rows("after", 6), (std::vector<std::string>{l, l, l, wide(std::string(26, 'a')),
-                                                                 line_end_mark, wide("b") + line_end_mark}))
+        const std::string l = full_width("L") + line_end_mark;
+        EXPECT_EQ(s.rows("after", 6), (std::vector<std::string>{l, l, l, full_width(std::string(26, 'a')),
+                                                                 line_end_mark, full_width("b") + line_end_mark}))
             << s.snap("after").text();
         EXPECT_TRUE(s.snap("after").cursor_at(5, 0));
     }

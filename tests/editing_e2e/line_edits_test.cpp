@@ -12,8 +12,8 @@ TEST(LineEdits, BackspaceAtColumnZeroJoinsTheLines) {
     EXPECT_EQ(s.result.status, 0) << s.result.err;
     EXPECT_EQ(s.saved, "abcdef\r\nghi");
     auto rows = s.rows("joined", 3);
-    EXPECT_EQ(rows[0], wide("abcdef") + line_end_mark);
-    EXPECT_EQ(rows[1], wide("ghi") + line_end_mark);
+    EXPECT_EQ(rows[0], full_width("abcdef") + line_end_mark);
+    EXPECT_EQ(rows[1], full_width("ghi") + line_end_mark);
     EXPECT_EQ(rows[2], "");   // the row the last line left
     EXPECT_TRUE(s.snap("joined").cursor_at(0, 3));
 }
@@ -24,7 +24,7 @@ TEST(LineEdits, BackspaceAfterAFullLineTakesItsLastChar) {
     EXPECT_EQ(s.result.status, 0) << s.result.err;
     EXPECT_EQ(s.saved, std::string(25, 'a') + "b");
     auto rows = s.rows("after", 3);
-    EXPECT_EQ(rows[0], wide(std::string(25, 'a') + "b"));
+    EXPECT_EQ(rows[0], full_width(std::string(25, 'a') + "b"));
     EXPECT_EQ(rows[1], line_end_mark);
     EXPECT_EQ(rows[2], "");
     EXPECT_TRUE(s.snap("after").cursor_at(0, 25));
@@ -47,8 +47,8 @@ struct ClipCase {
 };
 
 TEST(LineEdits, CopyCutAndPasteLines) {
-    const std::string one = wide("one") + line_end_mark, two = wide("two") + line_end_mark,
-                      three_row = wide("three") + line_end_mark;
+    const std::string one = full_width("one") + line_end_mark, two = full_width("two") + line_end_mark,
+                      three_row = full_width("three") + line_end_mark;
     const std::vector<ClipCase> cases = {
         {"copy a middle line, paste before the last", three, "Down Ctrl+C Down Ctrl+V",
          "one\r\ntwo\r\ntwo\r\nthree", {one, two, two, three_row}, 3, 0},
@@ -57,7 +57,7 @@ TEST(LineEdits, CopyCutAndPasteLines) {
         {"cut a middle line", three, "Down Ctrl+D", "one\r\nthree", {one, three_row, "", ""}, 1, 0},
         {"copy the last line, paste it joined", three, "Ctrl+E Ctrl+C Ctrl+T Ctrl+V",
          "threeone\r\ntwo\r\nthree",
-         {wide("threeone") + line_end_mark, two, three_row, ""}, 0, 5},
+         {full_width("threeone") + line_end_mark, two, three_row, ""}, 0, 5},
         {"cut the last line", three, "Ctrl+E Ctrl+D", "one\r\ntwo\r\n",
          {one, two, line_end_mark, ""}, 2, 0},
         {"cut on the empty last line takes the line above", "one\r\ntwo\r\n", "Ctrl+E Ctrl+D",
@@ -93,8 +93,8 @@ TEST(LineEdits, CopyOnRowFiveLeavesTheWindowScrolled) {
     s.run(doc, "F10 Down Down Down Down Down Ctrl+C snap:after Down Ctrl+V F2 \"y\" F3");
     EXPECT_EQ(s.result.status, 0) << s.result.err;
     auto rows = s.rows("after", 6);
-    EXPECT_EQ(rows[0], wide("L1") + line_end_mark);
-    EXPECT_EQ(rows[5], wide("L6") + line_end_mark);
+    EXPECT_EQ(rows[0], full_width("L1") + line_end_mark);
+    EXPECT_EQ(rows[5], full_width("L6") + line_end_mark);
     EXPECT_TRUE(s.snap("after").cursor_at(4, 0));
     EXPECT_EQ(s.saved, "L0\r\nL1\r\nL2\r\nL3\r\nL4\r\nL5\r\nL5\r\nL6\r\nL7\r\nL8\r\nL9\r\n");
 }
@@ -106,13 +106,13 @@ TEST(LineEdits, EnterOnRowFiveScrollsAndTypingLandsWhereTheCursorIs) {
     s.run(doc, "F10 Down Down Down Down Down End Enter \"new\" snap:after Home \"<\" F2 \"y\" F3");
     EXPECT_EQ(s.result.status, 0) << s.result.err;
     auto rows = s.rows("after", 6);
-    EXPECT_EQ(rows[4], wide("L5") + line_end_mark);
-    EXPECT_EQ(rows[5], wide("new") + line_end_mark);
+    EXPECT_EQ(rows[4], full_width("L5") + line_end_mark);
+    EXPECT_EQ(rows[5], full_width("new") + line_end_mark);
     EXPECT_TRUE(s.snap("after").cursor_at(5, 3));
     EXPECT_EQ(s.saved, "L0\r\nL1\r\nL2\r\nL3\r\nL4\r\nL5\r\n<new\r\nL6\r\nL7\r\n");
 }
 
-const std::string limit_row = "★作成限界です★" + wide("(Press a key)");
+const std::string limit_row = "★作成限界です★" + full_width("(Press a key)");
 
 TEST(LineEdits, LimitAt15999And16000Bytes) {
     Session s;
@@ -127,7 +127,7 @@ TEST(LineEdits, LimitAt15999And16000Bytes) {
     EXPECT_EQ(s.snap("limit2").row(6), limit_row);
     // The refused character is not shown: the last line ends "ab" and its CR.
     auto last = s.snap("after").row(5);
-    EXPECT_EQ(last.substr(last.size() - 5), wide("b") + line_end_mark) << s.snap("after").text();
+    EXPECT_EQ(last.substr(last.size() - 5), full_width("b") + line_end_mark) << s.snap("after").text();
 }
 
 TEST(LineEdits, TwoBytesAt15999AreRefused) {
@@ -155,7 +155,7 @@ TEST(LineEdits, LoneLeadByteAtTheEnd) {
     Session s;
     s.run(doc, "End snap:end Right snap:right Ctrl+E snap:ctrl_e F2 \"y\" F3");
     EXPECT_EQ(s.result.status, 0) << s.result.err;
-    EXPECT_EQ(s.snap("end").row(0), wide("ab") + "〓" + line_end_mark) << s.snap("end").text();
+    EXPECT_EQ(s.snap("end").row(0), full_width("ab") + "〓" + line_end_mark) << s.snap("end").text();
     EXPECT_EQ(s.snap("end").row(1), "");
     for (const char* n : {"end", "right", "ctrl_e"}) {
         EXPECT_TRUE(s.snap(n).cursor_at(0, 3)) << n;
@@ -169,7 +169,7 @@ TEST(LineEdits, LoneLeadByteInTheLastCell) {
     Session s;
     s.run(doc, "Ctrl+E snap:end F3");
     EXPECT_EQ(s.result.status, 0) << s.result.err;
-    EXPECT_EQ(s.snap("end").row(0), wide(std::string(25, 'a')) + "〓");
+    EXPECT_EQ(s.snap("end").row(0), full_width(std::string(25, 'a')) + "〓");
     EXPECT_EQ(s.snap("end").row(1), line_end_mark);
     EXPECT_TRUE(s.snap("end").cursor_at(1, 0));
 }
@@ -208,10 +208,10 @@ TEST(LineEdits, BackspaceOverATabThatBeganALine) {
     s.run("x\r\n" + a24 + "\tb", "F10 Ctrl+E Left BS snap:after \"Z\" snap:typed F2 \"y\" F3");
     EXPECT_EQ(s.result.status, 0) << s.result.err;
     EXPECT_EQ(s.saved, "x\r\n" + a24 + "Zb");
-    EXPECT_EQ(s.snap("after").row(1), wide(a24 + "b") + line_end_mark) << s.snap("after").text();
+    EXPECT_EQ(s.snap("after").row(1), full_width(a24 + "b") + line_end_mark) << s.snap("after").text();
     EXPECT_EQ(s.snap("after").row(2), "");
     EXPECT_TRUE(s.snap("after").cursor_at(1, 24));
-    EXPECT_EQ(s.snap("typed").row(1), wide(a24 + "Zb")) << s.snap("typed").text();
+    EXPECT_EQ(s.snap("typed").row(1), full_width(a24 + "Zb")) << s.snap("typed").text();
     EXPECT_EQ(s.snap("typed").row(2), line_end_mark);
 }
 
@@ -227,7 +227,7 @@ TEST(LineEdits, TypingAndCuttingAtATabThatBeganALine) {
         s.run(a24 + "\tb", "F10 Down \"cd\" snap:typed F2 \"y\" F3");
         EXPECT_EQ(s.result.status, 0) << s.result.err;
         EXPECT_EQ(s.saved, a24 + "cd\tb");
-        EXPECT_EQ(s.snap("typed").row(0), wide(a24 + "cd"));
+        EXPECT_EQ(s.snap("typed").row(0), full_width(a24 + "cd"));
         EXPECT_TRUE(s.snap("typed").cursor_at(1, 0));
     }
     {
@@ -236,7 +236,7 @@ TEST(LineEdits, TypingAndCuttingAtATabThatBeganALine) {
         s.run("x\r\n" + a24 + "\tb", "F10 Down Down Ctrl+D snap:cut \"Z\" F2 \"y\" F3");
         EXPECT_EQ(s.result.status, 0) << s.result.err;
         EXPECT_EQ(s.saved, "x\r\n" + a24 + "Z");
-        EXPECT_EQ(s.snap("cut").row(1), wide(a24) + line_end_mark);
+        EXPECT_EQ(s.snap("cut").row(1), full_width(a24) + line_end_mark);
         EXPECT_EQ(s.snap("cut").row(2), "");
         EXPECT_TRUE(s.snap("cut").cursor_at(1, 24));
     }

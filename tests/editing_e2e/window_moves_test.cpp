@@ -22,7 +22,7 @@ std::vector<std::string> window_of(int first, int n) {
     for (int k = first; k < first + 6; ++k) {
         char name[8];
         snprintf(name, sizeof name, "L%02d", k);
-        rows.push_back(k < n ? wide(name) + line_end_mark : "");
+        rows.push_back(k < n ? full_width(name) + line_end_mark : "");
     }
     return rows;
 }
@@ -127,7 +127,7 @@ TEST(WindowMoves, LineCapStopsAtLine1024AndKeepsTheRest) {
     const std::string doc = repeat("x\r\n", 1100);
     s.run(doc, "F10 Ctrl+E snap:end Down PgDn snap:after \"Z\" F2 \"y\" F3");
     EXPECT_EQ(s.result.status, 0) << s.result.err;
-    const std::string x_row = wide("x") + line_end_mark;
+    const std::string x_row = full_width("x") + line_end_mark;
     EXPECT_EQ(text_rows_of(s, "end"), std::vector<std::string>(6, x_row));
     EXPECT_TRUE(s.snap("end").cursor_at(5, 1));
     EXPECT_TRUE(s.snap("after").cursor_at(5, 1));

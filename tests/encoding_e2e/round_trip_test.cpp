@@ -138,7 +138,7 @@ TEST(EncodingRoundTrip, AUtf8DocumentShowsItsCharacters) {
     EXPECT_EQ(s.row(0), "日本語のメモ¶");
     // ① and 纊 have no place in JIS X 0208: the cells show 〓.
     EXPECT_EQ(s.row(1), "〓と〓¶");
-    EXPECT_EQ(s.row(6), "【" + wide("UTF8.TXT") + "】を開きました∥学ＯＦＦ");
+    EXPECT_EQ(s.row(6), "【" + full_width("UTF8.TXT") + "】を開きました∥学ＯＦＦ");
 }
 
 // The limit counts the editor's form: LF files grow by a byte a line, UTF-8

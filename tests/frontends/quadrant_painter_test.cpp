@@ -2,88 +2,12 @@
 // only changed cells are written again, a small terminal gets a request.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <random>
 
 #include "frontends/quadrant_text.h"
 #include "platform/linux/terminal/quadrant_painter.h"
-
-namespace {
-
-// Plays the painter's output on a grid of characters: absolute and
-// relative cursor moves, reverse index, backspace, carriage return, line
-// feed (which only moves down, as with the terminal's output processing
-// off), screen clears and printed characters.  Anything else, or a move
-// off the screen, is counted as a fault.
-struct FakeTerminal {
-    int cols, rows;
-    std::vector<std::vector<std::string>> cells;
-    int x = 0, y = 0;
-    int written = 0;  // characters printed
-    int faults = 0;
-    FakeTerminal(int c, int r) : cols(c), rows(r), cells(r, std::vector<std::string>(c, " ")) {}
-    void play(const std::string& out) {
-        for (size_t i = 0; i < out.size();) {
-            if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == 'M') {
-                if (--y < 0) ++faults;
-                i += 2;
-            } else if (out[i] == '\x1b') {
-                size_t j = i + 2;
-                while (j < out.size() && !std::isalpha(static_cast<unsigned char>(out[j]))) ++j;
-                std::string args = out.substr(i + 2, j - i - 2);
-                char cmd = out[j];
-                int n = args.empty() ? 1 : std::atoi(args.c_str());
-                if (cmd == 'H') {
-                    int r = 1, c = 1;
-                    std::sscanf(args.c_str(), "%d;%d", &r, &c);
-                    y = r - 1;
-                    x = c - 1;
-                } else if (cmd == 'J') {
-                    for (auto& row : cells) row.assign(cols, " ");
-                } else if (cmd == 'A') {
-                    y -= n;
-                } else if (cmd == 'B') {
-                    y += n;
-                } else if (cmd == 'C') {
-                    x += n;
-                } else if (cmd == 'D') {
-                    x -= n;
-                } else if (cmd != 'm') {
-                    ++faults;
-                }
-                i = j + 1;
-            } else if (out[i] == '\r') {
-                x = 0;
-                ++i;
-            } else if (out[i] == '\n') {
-                ++y;
-                ++i;
-            } else if (out[i] == '\b') {
-                --x;
-                ++i;
-            } else {
-                unsigned char c = static_cast<unsigned char>(out[i]);
-                size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-                if (y < rows && x < cols) cells[y][x] = out.substr(i, n);
-                ++x;
-                ++written;
-                i += n;
-            }
-            if (x < 0 || y < 0 || y >= rows || x > cols) ++faults;
-        }
-    }
-    std::string text() const {
-        std::string s;
-        for (const auto& row : cells) {
-            for (const auto& c : row) s += c;
-            s += "\n";
-        }
-        return s;
-    }
-};
-
-}  // namespace
+#include "support/model_terminal.h"
 
 TEST(TerminalScreen, EveryPixelComesBackFromTheCells) {
     uint8_t lcd[1920];
@@ -91,8 +15,8 @@ TEST(TerminalScreen, EveryPixelComesBackFromTheCells) {
     lcd[0] = 0x01;     // the upper-left pixel alone
     lcd[1919] = 0x80;  // the lower-right pixel alone
     TerminalPainter p;
-    FakeTerminal t(130, 40);
-    t.play(p.full(130, 40, lcd));
+    model::Terminal t(130, 40, false);
+    t.feed(p.full(130, 40, lcd));
     ASSERT_TRUE(p.fits());
     EXPECT_EQ(p.frame_left(), 4);
     EXPECT_EQ(p.frame_top(), 3);
@@ -109,16 +33,16 @@ TEST(TerminalScreen, EveryPixelComesBackFromTheCells) {
 TEST(TerminalScreen, OnlyChangedCellsAreWritten) {
     uint8_t lcd[1920] = {};
     TerminalPainter p;
-    FakeTerminal t(122, 34);
-    t.play(p.full(122, 34, lcd));
-    t.written = 0;
+    model::Terminal t(122, 34, false);
+    t.feed(p.full(122, 34, lcd));
+    t.printed = 0;
     EXPECT_EQ(p.changes(lcd), "");
     lcd[30 * 10 + 2] |= 0x02;  // pixel (17, 10): cell (8, 5), upper right
     lcd[30 * 63 + 29] |= 0xC0;  // pixels (238, 63) and (239, 63): one cell
-    t.play(p.changes(lcd));
-    EXPECT_EQ(t.written, 2);
-    EXPECT_EQ(t.cells[1 + 5][1 + 8], "\u259D");
-    EXPECT_EQ(t.cells[1 + 31][1 + 119], "\u2584");
+    t.feed(p.changes(lcd));
+    EXPECT_EQ(t.printed, 2);
+    EXPECT_EQ(t.at(1 + 5, 1 + 8), 0x259Du);
+    EXPECT_EQ(t.at(1 + 31, 1 + 119), 0x2584u);
     std::string why;
     Screen s = e2e::lcd_in_text(t.text(), why);
     ASSERT_TRUE(s.valid) << why;
@@ -148,8 +72,8 @@ TEST(TerminalScreen, EveryWayBetweenCellsLandsRight) {
     for (bool plain_lf : {true, false}) {
         TerminalPainter p;
         p.set_plain_line_feed(plain_lf);
-        FakeTerminal t(126, 36);
-        t.play(p.full(126, 36, lcd));
+        model::Terminal t(126, 36, false);
+        t.feed(p.full(126, 36, lcd));
         for (int step = 0; step < 400; ++step) {
             switch (rng() % 4) {
             case 0:  // a few pixels anywhere
@@ -170,8 +94,8 @@ TEST(TerminalScreen, EveryWayBetweenCellsLandsRight) {
                 break;
             }
             if (step % 50 == 49) p.forget_cursor();
-            t.play(p.changes(lcd));
-            ASSERT_EQ(t.faults, 0) << "step " << step;
+            t.feed(p.changes(lcd));
+            ASSERT_EQ(t.faults(), 0) << "step " << step;
             std::string why;
             Screen s = e2e::lcd_in_text(t.text(), why);
             ASSERT_TRUE(s.valid) << why;
@@ -197,17 +121,17 @@ TEST(TerminalScreen, ACursorMoveCostsLittleMoreThanItsCells) {
             if ((x % 9) != 2 && (x * 7 + y * 3) % 5 == 0) lcd[y * 30 + x / 8] |= static_cast<uint8_t>(1 << (x % 8));
     TerminalPainter p;
     p.set_plain_line_feed(true);
-    FakeTerminal t(140, 45);
+    model::Terminal t(140, 45, false);
     bar(29, true);
-    t.play(p.full(140, 45, lcd));
+    t.feed(p.full(140, 45, lcd));
     bar(29, false);
     bar(38, true);
-    t.play(p.changes(lcd));  // the cursor's place is known from here on
+    t.feed(p.changes(lcd));  // the cursor's place is known from here on
     bar(38, false);
     bar(47, true);
     const std::string out = p.changes(lcd);
-    t.play(out);
-    EXPECT_EQ(t.faults, 0);
+    t.feed(out);
+    EXPECT_EQ(t.faults(), 0);
     EXPECT_LE(out.size(), 50u) << out;
     std::string why;
     EXPECT_EQ(e2e::lcd_in_text(t.text(), why).ink, Screen::from_lcd(lcd).ink) << why;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model_terminal.h"
+#include "support/model_terminal.h"
 #include "platform/linux/terminal/terminal_caps.h"
 #include "platform/linux/terminal/quadrant_painter.h"
 #include "platform/linux/terminal/text_painter.h"
@@ -39,17 +39,7 @@ const uint32_t palette[] = {0x3042, 0x65E5, 0x672C, 0xFF21, 0xFF41, 0x30AB, 0x00
 
 std::string describe(const model::Terminal& t) {
     std::string out;
-    for (int r = 0; r < t.rows; ++r) {
-        out += "|";
-        for (int c = 0; c < t.cols; ++c) {
-            const uint32_t u = t.at(r, c);
-            if (u == model::wide_right_half) continue;
-            if (u < 0x80) out += static_cast<char>(u);
-            else if (u < 0x800) { out += static_cast<char>(0xC0 | u >> 6); out += static_cast<char>(0x80 | (u & 0x3F)); }
-            else { out += static_cast<char>(0xE0 | u >> 12); out += static_cast<char>(0x80 | (u >> 6 & 0x3F)); out += static_cast<char>(0x80 | (u & 0x3F)); }
-        }
-        out += "|\n";
-    }
+    for (int r = 0; r < t.rows; ++r) out += "|" + t.row_text(r) + "|\n";
     return out;
 }
 
@@ -88,6 +78,7 @@ bool can_hide_cursor = true;
                                                  << text.cursor_row << "," << text.cursor_col;
     }
     if (!t.unknown.empty()) return ::testing::AssertionFailure() << "unknown sequence " << t.unknown[0];
+    if (t.off_screen != 0) return ::testing::AssertionFailure() << t.off_screen << " moves off the screen";
     return ::testing::AssertionSuccess();
 }
 

@@ -60,9 +60,6 @@ protected:
     uint8_t buffer_[text_capacity];
 };
 
-// ASCII as the row drawer shows it, widened, in UTF-8.
-inline std::string wide_ascii(const std::string& ascii) { return full_width(ascii); }
-
 inline std::string repeat(const std::string& s, int n) {
     std::string out;
     for (int k = 0; k < n; ++k) out += s;

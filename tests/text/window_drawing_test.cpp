@@ -38,7 +38,7 @@ std::string lines_of(int n) {
     return doc;
 }
 
-std::string shown(int k) { return wide_ascii("L" + std::to_string(k)) + "\xc2\xb6"; }
+std::string shown(int k) { return full_width("L" + std::to_string(k)) + "\xc2\xb6"; }
 
 TEST_F(WindowDrawingTest, FirstShowDrawsTheBar) {
     memcpy(buffer_, "ab", 2);
@@ -109,7 +109,7 @@ TEST_F(WindowDrawingTest, TypingInsideALineDrawsOnlyItsRow) {
     ink_rows(3, 5);
     insert_text("Q");
     Screen s = frame();
-    EXPECT_EQ(s.row(2), wide_ascii("LQ2") + "\xc2\xb6");
+    EXPECT_EQ(s.row(2), full_width("LQ2") + "\xc2\xb6");
     for (int r = 3; r < 6; ++r) EXPECT_TRUE(row_all_ink(r)) << "row " << r;
     EXPECT_EQ(s.row(1), shown(1));
     EXPECT_TRUE(bar_at(2 + 18, 2));
@@ -123,8 +123,8 @@ TEST_F(WindowDrawingTest, EnterDrawsEveryRowFromTheCursorDown) {
     Screen s = frame();
     EXPECT_TRUE(row_all_ink(0));
     EXPECT_TRUE(row_all_ink(1));
-    EXPECT_EQ(s.row(2), wide_ascii("L") + "\xc2\xb6");
-    EXPECT_EQ(s.row(3), wide_ascii("2") + "\xc2\xb6");
+    EXPECT_EQ(s.row(2), full_width("L") + "\xc2\xb6");
+    EXPECT_EQ(s.row(3), full_width("2") + "\xc2\xb6");
     EXPECT_EQ(s.row(4), shown(3));
     EXPECT_EQ(s.row(5), shown(4));
     EXPECT_TRUE(bar_at(2, 3));
@@ -136,8 +136,8 @@ TEST_F(WindowDrawingTest, JoiningTheLastLinesBlanksTheRowLeft) {
     step_left();
     delete_chars(1);
     Screen s = frame();
-    EXPECT_EQ(s.row(0), wide_ascii("a") + "\xc2\xb6");
-    EXPECT_EQ(s.row(1), wide_ascii("bc") + "\xc2\xb6");
+    EXPECT_EQ(s.row(0), full_width("a") + "\xc2\xb6");
+    EXPECT_EQ(s.row(1), full_width("bc") + "\xc2\xb6");
     EXPECT_EQ(s.row(2), "");
 }
 
@@ -147,8 +147,8 @@ TEST_F(WindowDrawingTest, DeletingATabThatBeganALineRedrawsTheLineAbove) {
     step_left();
     delete_chars(1);
     Screen s = frame();
-    EXPECT_EQ(s.row(0), wide_ascii("x") + "\xc2\xb6");
-    EXPECT_EQ(s.row(1), wide_ascii(std::string(24, 'a') + "b") + "\xc2\xb6");
+    EXPECT_EQ(s.row(0), full_width("x") + "\xc2\xb6");
+    EXPECT_EQ(s.row(1), full_width(std::string(24, 'a') + "b") + "\xc2\xb6");
     EXPECT_EQ(s.row(2), "");
     EXPECT_TRUE(bar_at(2 + 24 * 9, 1));
 }
@@ -158,8 +158,8 @@ TEST_F(WindowDrawingTest, TypingAtATabThatBeganALineRedrawsTheLineAbove) {
     put_cursor(0, 2, 0);
     insert_text("c");
     Screen s = frame();
-    EXPECT_EQ(s.row(1), wide_ascii(std::string(24, 'a') + "c"));
-    EXPECT_EQ(s.row(2), "    " + wide_ascii("b") + "\xc2\xb6");   // four blank cells: the TAB
+    EXPECT_EQ(s.row(1), full_width(std::string(24, 'a') + "c"));
+    EXPECT_EQ(s.row(2), "    " + full_width("b") + "\xc2\xb6");   // four blank cells: the TAB
     EXPECT_TRUE(bar_at(2, 2));
 }
 
@@ -172,9 +172,9 @@ TEST_F(WindowDrawingTest, StaleEntriesPastTheTableDoNotStopThePass) {
     ink_rows(1, 2);
     insert_text("\r\n\r\n");
     Screen s = frame();
-    EXPECT_EQ(s.row(0), wide_ascii("a") + "\xc2\xb6");
+    EXPECT_EQ(s.row(0), full_width("a") + "\xc2\xb6");
     EXPECT_EQ(s.row(1), "\xc2\xb6");
-    EXPECT_EQ(s.row(2), wide_ascii("b") + "\xc2\xb6");
+    EXPECT_EQ(s.row(2), full_width("b") + "\xc2\xb6");
 }
 
 TEST_F(WindowDrawingTest, ScrollDrawsOnlyTheNewRow) {
@@ -192,11 +192,11 @@ TEST_F(WindowDrawingTest, ScrollDrawsOnlyTheNewRow) {
 
 TEST_F(WindowDrawingTest, LoneLeadByteIsShownBeforeTheLineEndMark) {
     load("ab\x82");
-    EXPECT_EQ(frame().row(0), wide_ascii("ab") + "\xe3\x80\x93\xc2\xb6");   // 〓 ¶
+    EXPECT_EQ(frame().row(0), full_width("ab") + "\xe3\x80\x93\xc2\xb6");   // 〓 ¶
     // Typing before it redraws the rest of the row in cursor mode.
     put_cursor(0, 0, 2);
     insert_text("c");
-    EXPECT_EQ(frame().row(0), wide_ascii("abc") + "\xe3\x80\x93\xc2\xb6");
+    EXPECT_EQ(frame().row(0), full_width("abc") + "\xe3\x80\x93\xc2\xb6");
 }
 
 }  // namespace

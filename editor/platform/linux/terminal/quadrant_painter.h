@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/linux/terminal/cursor_path.h"
 #include "platform/linux/terminal/terminal_caps.h"
 
 constexpr int terminal_lcd_cols = 120;
@@ -29,11 +30,15 @@ int terminal_quadrant_bytes(uint8_t pixels);
 // so that only changed cells are written again.  Between two changed cells
 // it takes the shortest way the terminal's cursor can go: an absolute
 // move, a relative one (line feeds, backspaces, ECMA-48 cursor moves), or
-// writing the unchanged cells in between once more.
+// writing the unchanged cells in between once more (cursor_path.h).
 class TerminalPainter {
 public:
+    TerminalPainter() { choose_moves(); }
     // caps must outlive the painter; a capability it lacks is ECMA-48's.
-    void use_caps(const TerminalCaps* caps) { caps_ = caps; }
+    void use_caps(const TerminalCaps* caps) {
+        caps_ = caps;
+        choose_moves();
+    }
     // Everything for a terminal of cols x rows: the screen cleared, then
     // the frame and every cell, centred; or, when the terminal is smaller
     // than the frame, a plain request for a larger one.
@@ -43,32 +48,30 @@ public:
     std::string changes(const uint8_t* lcd_bytes);
     // Whether a line feed only moves the cursor down (the terminal's
     // output processing does not add a carriage return); false at first.
-    void set_plain_line_feed(bool plain) { plain_lf_ = plain; }
+    void set_plain_line_feed(bool plain) {
+        plain_lf_ = plain;
+        choose_moves();
+    }
     // Something else wrote to the terminal: the cursor's place is unknown.
-    void forget_cursor() { cursor_known_ = false; }
+    void forget_cursor() { cursor_.forget(); }
     bool fits() const { return fits_; }
     // Where the frame's upper-left corner is, 0-based.
     int frame_left() const { return left_; }
     int frame_top() const { return top_; }
 
 private:
-    // The bytes of the shortest way from the cursor to terminal cell (col,
-    // row), 0-based, in a row of the LCD; appended to out unless it is null.
-    int move(std::string* out, int col, int row) const;
-    // The sequences: an absolute move (its length; appended to out unless
-    // null), a relative one ("CSI n A/B/C/D" or the terminal's own), the
-    // reverse index.
-    int move_to(std::string* out, int col, int row) const;
-    std::string relative(int n, char final) const;
-    void csi(std::string& out, int n, char final) const;
-    int csi_length(int n, char final) const;
-    std::string reverse_index() const;
+    // The moves the cursor may take, from caps_ and plain_lf_.
+    void choose_moves();
+    // The shortest way from the cursor to terminal cell (col, row), 0-based.
+    std::string way_to(int col, int row) const;
+    // The cells from column from to column to of terminal row row written
+    // again (CursorMoves::Rewrite).
+    bool again(int row, int from, int to, size_t limit, std::string& out) const;
     const TerminalCaps* caps_ = nullptr;
     bool fits_ = false;
     bool plain_lf_ = false;
-    bool cursor_known_ = false;
-    int cursor_col_ = 0;
-    int cursor_row_ = 0;
+    CursorMoves moves_;
+    CursorPlace cursor_;
     int left_ = 0;
     int top_ = 0;
     uint8_t shown_[terminal_lcd_rows][terminal_lcd_cols] = {};

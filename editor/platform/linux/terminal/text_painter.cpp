@@ -1,7 +1,13 @@
-// Painting the LCD's text into a terminal.
+// Painting the LCD's text into a terminal.  In order:
+//   which characters surely take two columns;
+//   the cursor's way: the moves this painter allows (cursor_path.h) and the
+//     cells it may write again instead;
+//   writing: one cell or frame side at a time, a row whole, the diff of a
+//     picture;
+//   the window scrolled in the terminal, and the update that takes the
+//     scroll when it is shorter (changes);
+//   the whole picture (full).
 #include "platform/linux/terminal/text_painter.h"
-
-#include <cstdio>
 
 #include "platform/linux/terminal/too_small_message.h"
 #include "platform/encoding/utf8.h"
@@ -14,13 +20,6 @@ std::string repeated(const std::string& s, int n) {
     return out;
 }
 
-void keep_shorter(std::string& best, bool& have, const std::string& candidate) {
-    if (!have || candidate.size() < best.size()) {
-        best = candidate;
-        have = true;
-    }
-}
-
 }  // namespace
 
 bool surely_wide(uint32_t u) {
@@ -30,66 +29,45 @@ bool surely_wide(uint32_t u) {
            (u >= 0xFF01 && u <= 0xFF60) || (u >= 0xFFE0 && u <= 0xFFE6);
 }
 
-std::string TextPainter::way_along(int row, int col) const {
-    std::string best;
-    bool have = false;
-    if (at_.col_known && col == at_.col) return best;
-    keep_shorter(best, have, caps_->move_to(row, col));
-    std::string h = caps_->column(col);
-    if (!h.empty()) keep_shorter(best, have, h);
-    // Back to the row's start, then right.
-    if (!caps_->cr.empty()) {
-        if (col == 0) keep_shorter(best, have, caps_->cr);
-        else if (!caps_->right(col).empty()) keep_shorter(best, have, caps_->cr + caps_->right(col));
-        else if (!caps_->cuf1.empty()) keep_shorter(best, have, caps_->cr + repeated(caps_->cuf1, col));
+CursorMoves TextPainter::moves(const TerminalCaps& caps) {
+    CursorMoves m;
+    m.caps = &caps;
+    m.row_start = caps.cr;
+    m.right_one = caps.cuf1;
+    m.left_one = caps.cub1;
+    m.down_one = caps.cud1;
+    m.up_one = caps.cuu1;
+    m.allowed = {CursorMove::down_ones, CursorMove::up_ones, CursorMove::column,     CursorMove::row_start,
+                 CursorMove::right_n,   CursorMove::right_ones, CursorMove::rewrite, CursorMove::left_ones};
+    return m;
+}
+
+// The cells in between written again, when they are cells of the LCD that
+// surely take two columns each.
+bool TextPainter::again(int row, int from, int to, size_t limit, std::string& out) const {
+    const int lcd_row = row - top_ - 1, first = from - left_ - 1, n = to - from;
+    if (lcd_row < 0 || lcd_row >= lcd_text_rows || first < 0 || first % 2 != 0 || n % 2 != 0 ||
+        !left_side_shown_[lcd_row])
+        return false;
+    for (int c = first / 2; c < first / 2 + n / 2; ++c) {
+        if (c >= lcd_text_cols) return false;
+        if (shown_[lcd_row][c] == lcd_text_blank) out += "  ";
+        else if (surely_wide(shown_[lcd_row][c])) append_utf8(out, shown_[lcd_row][c]);
+        else return false;
+        if (out.size() >= limit) return false;
     }
-    if (!at_.col_known) return best;
-    const int n = col - at_.col;
-    if (n > 0) {
-        std::string r = caps_->right(n);
-        if (!r.empty()) keep_shorter(best, have, r);
-        if (!caps_->cuf1.empty()) keep_shorter(best, have, repeated(caps_->cuf1, n));
-        // The cells in between written again, when they are cells of the
-        // LCD that surely take two columns each.
-        const int lcd_row = row - top_ - 1, first = at_.col - left_ - 1;
-        if (lcd_row >= 0 && lcd_row < lcd_text_rows && first >= 0 && first % 2 == 0 && n % 2 == 0 &&
-            left_side_shown_[lcd_row]) {
-            std::string again;
-            bool ok = true;
-            for (int c = first / 2; c < first / 2 + n / 2 && ok; ++c) {
-                if (c >= lcd_text_cols) ok = false;
-                else if (shown_[lcd_row][c] == lcd_text_blank) again += "  ";
-                else if (surely_wide(shown_[lcd_row][c])) append_utf8(again, shown_[lcd_row][c]);
-                else ok = false;
-                if (again.size() >= best.size()) ok = false;
-            }
-            if (ok) keep_shorter(best, have, again);
-        }
-    } else if (!caps_->cub1.empty()) {
-        keep_shorter(best, have, repeated(caps_->cub1, -n));
-    }
-    return best;
+    return true;
 }
 
 std::string TextPainter::way_to(int row, int col) const {
-    if (at_.row_known && row == at_.row) return way_along(row, col);
-    std::string best = caps_->move_to(row, col);
-    if (!at_.row_known) return best;
-    // Up or down by single steps, then along the row.
-    const int d = row - at_.row;
-    const std::string& step = d > 0 ? caps_->cud1 : caps_->cuu1;
-    if (step.empty() || step.size() * static_cast<size_t>(d > 0 ? d : -d) >= best.size()) return best;
-    TextPainter moved = *this;
-    moved.at_.row = row;
-    std::string way = repeated(step, d > 0 ? d : -d) + moved.way_along(row, col);
-    return way.size() < best.size() ? way : best;
+    return moves_.way_to(at_, row, col, [this](int r, int from, int to, size_t limit, std::string& out) {
+        return again(r, from, to, limit, out);
+    });
 }
 
 void TextPainter::go(std::string& out, int row, int col) {
     out += way_to(row, col);
-    at_.row_known = at_.col_known = true;
-    at_.row = row;
-    at_.col = col;
+    at_.set(row, col);
 }
 
 // After writing at the screen's last column the cursor may wait there or
@@ -98,7 +76,7 @@ void TextPainter::put_side(std::string& out, int r, int col, char side) {
     go(out, top_ + 1 + r, col);
     out += side;
     at_.col += 1;
-    if (at_.col >= cols_) at_ = Place();
+    if (at_.col >= cols_) at_.forget();
 }
 
 void TextPainter::put_cell(std::string& out, int r, int c, uint32_t u) {
@@ -176,7 +154,7 @@ std::string TextPainter::scrolled(int direction, TextPainter& p) const {
     out += caps_->move_to(up ? last : first, left_);
     out += up ? caps_->ind : caps_->ri;
     out += caps_->region(0, rows_ - 1);
-    p.at_ = Place();
+    p.at_.forget();
     const int window = lcd_text_rows - 1;
     for (int i = 0; i + 1 < window; ++i) {
         const int to = up ? i : window - 1 - i, from = up ? to + 1 : to - 1;
@@ -225,16 +203,15 @@ std::string TextPainter::changes(const LcdText& text, int whole_row) {
 std::string TextPainter::full(int cols, int rows, const LcdText& text) {
     cols_ = cols;
     rows_ = rows;
+    moves_ = moves(*caps_);
     std::string out = caps_->sgr0 + caps_->clear;
-    at_ = Place();
-    if (!caps_->clear.empty()) {
-        at_.row_known = at_.col_known = true;
-    }
+    at_.forget();
+    if (!caps_->clear.empty()) at_.set(0, 0);
     fits_ = cols >= text_frame_cols && rows >= text_frame_rows;
     if (!fits_) {
         out += caps_->cnorm;
         cursor_visible_ = true;
-        at_ = Place();
+        at_.forget();
         return out + too_small_message(text_frame_cols, text_frame_rows, cols, rows);
     }
     left_ = (cols - text_frame_cols) / 2;
@@ -247,10 +224,10 @@ std::string TextPainter::full(int cols, int rows, const LcdText& text) {
     const std::string rule = "+" + std::string(2 * lcd_text_cols, '-') + "+";
     go(out, top_, left_);
     out += rule;
-    at_ = Place();  // it may end at the screen's last column
+    at_.forget();  // it may end at the screen's last column
     go(out, top_ + text_frame_rows - 1, left_);
     out += rule;
-    at_ = Place();
+    at_.forget();
     // The cursor is set as the picture asks.
     cursor_visible_ = text.cursor_row < 0;
     return out + diff(text);

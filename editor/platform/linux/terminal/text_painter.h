@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/linux/terminal/cursor_path.h"
 #include "platform/linux/terminal/terminal_caps.h"
 #include "platform/screen/lcd_text.h"
 
@@ -45,13 +46,13 @@ public:
     int frame_top() const { return top_; }
 
 private:
-    struct Place {
-        bool row_known = false, col_known = false;
-        int row = 0, col = 0;
-    };
+    // The moves the painter lets the cursor take on a terminal with caps.
+    static CursorMoves moves(const TerminalCaps& caps);
     // The cheapest way from the cursor to (row, col).
     std::string way_to(int row, int col) const;
-    std::string way_along(int row, int col) const;  // within the cursor's row
+    // The cells from column from to column to of terminal row row written
+    // again (CursorMoves::Rewrite).
+    bool again(int row, int from, int to, size_t limit, std::string& out) const;
     void go(std::string& out, int row, int col);
     void put_cell(std::string& out, int r, int c, uint32_t u);
     void put_side(std::string& out, int r, int col, char side);
@@ -69,5 +70,6 @@ private:
     bool left_side_shown_[lcd_text_rows] = {};
     char right_side_shown_[lcd_text_rows] = {};  // 0: not on the screen
     bool cursor_visible_ = true;
-    Place at_;
+    CursorMoves moves_;  // from caps_, when the picture is drawn whole
+    CursorPlace at_;
 };
