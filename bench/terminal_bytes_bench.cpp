@@ -104,7 +104,7 @@ void terminal_bytes(benchmark::State& state, const std::function<void()>& place,
     place();
     lcd_refresh();
     bench_snapshot();
-    TerminalPainter painter;
+    QuadrantPainter painter;
     painter.set_plain_line_feed(true);
     const size_t full = painter.full(terminal_frame_cols, terminal_frame_rows, lcd_memory()).size();
     size_t written = 0;

@@ -14,7 +14,7 @@ TEST(TerminalScreen, EveryPixelComesBackFromTheCells) {
     for (int i = 0; i < 1920; ++i) lcd[i] = static_cast<uint8_t>(i * 37 + (i >> 3));
     lcd[0] = 0x01;     // the upper-left pixel alone
     lcd[1919] = 0x80;  // the lower-right pixel alone
-    TerminalPainter p;
+    QuadrantPainter p;
     model::Terminal t(130, 40, false);
     t.feed(p.full(130, 40, lcd));
     ASSERT_TRUE(p.fits());
@@ -32,7 +32,7 @@ TEST(TerminalScreen, EveryPixelComesBackFromTheCells) {
 
 TEST(TerminalScreen, OnlyChangedCellsAreWritten) {
     uint8_t lcd[1920] = {};
-    TerminalPainter p;
+    QuadrantPainter p;
     model::Terminal t(122, 34, false);
     t.feed(p.full(122, 34, lcd));
     t.printed = 0;
@@ -52,7 +52,7 @@ TEST(TerminalScreen, OnlyChangedCellsAreWritten) {
 TEST(TerminalScreen, TooSmallATerminalGetsARequest) {
     uint8_t lcd[1920];
     std::memset(lcd, 0xFF, sizeof lcd);
-    TerminalPainter p;
+    QuadrantPainter p;
     std::string out = p.full(121, 34, lcd);
     EXPECT_FALSE(p.fits());
     EXPECT_NE(out.find("at least 122 x 34"), std::string::npos) << out;
@@ -70,7 +70,7 @@ TEST(TerminalScreen, EveryWayBetweenCellsLandsRight) {
     uint8_t lcd[1920];
     for (uint8_t& b : lcd) b = static_cast<uint8_t>(rng() & rng());
     for (bool plain_lf : {true, false}) {
-        TerminalPainter p;
+        QuadrantPainter p;
         p.set_plain_line_feed(plain_lf);
         model::Terminal t(126, 36, false);
         t.feed(p.full(126, 36, lcd));
@@ -119,7 +119,7 @@ TEST(TerminalScreen, ACursorMoveCostsLittleMoreThanItsCells) {
     for (int y = 9; y < 17; ++y)
         for (int x = 3; x < 120; ++x)
             if ((x % 9) != 2 && (x * 7 + y * 3) % 5 == 0) lcd[y * 30 + x / 8] |= static_cast<uint8_t>(1 << (x % 8));
-    TerminalPainter p;
+    QuadrantPainter p;
     p.set_plain_line_feed(true);
     model::Terminal t(140, 45, false);
     bar(29, true);

@@ -258,7 +258,7 @@ TEST_P(QuadrantPainterOn, ShowsEveryImageExactly) {
     std::vector<uint8_t> lcd(1920);
     for (uint8_t& b : lcd) b = static_cast<uint8_t>(rng() % 4 == 0 ? rng() : 0);
     model::Terminal t(130, 40, false);
-    TerminalPainter p;
+    QuadrantPainter p;
     p.use_caps(&caps);
     p.set_plain_line_feed(true);
     t.feed(p.full(130, 40, lcd.data()));

@@ -35,7 +35,7 @@ const char* terminal_quadrant(uint8_t pixels) {
 
 int terminal_quadrant_bytes(uint8_t pixels) { return (pixels & 15) == 0 ? 1 : 3; }
 
-std::string TerminalPainter::full(int cols, int rows, const uint8_t* lcd) {
+std::string QuadrantPainter::full(int cols, int rows, const uint8_t* lcd) {
     std::string out = caps_ ? caps_->sgr0 + caps_->clear : std::string("\x1b[0m\x1b[H\x1b[2J");
     cursor_.forget();
     fits_ = cols >= terminal_frame_cols && rows >= terminal_frame_rows;
@@ -62,7 +62,7 @@ std::string TerminalPainter::full(int cols, int rows, const uint8_t* lcd) {
     return out;
 }
 
-void TerminalPainter::choose_moves() {
+void QuadrantPainter::choose_moves() {
     moves_.caps = caps_;
     moves_.ecma48_fallback = true;
     moves_.row_start = "\r";
@@ -78,7 +78,7 @@ void TerminalPainter::choose_moves() {
 
 // The cells in between written again as the terminal shows them, when
 // they are cells of the LCD.
-bool TerminalPainter::again(int row, int from, int to, size_t limit, std::string& out) const {
+bool QuadrantPainter::again(int row, int from, int to, size_t limit, std::string& out) const {
     const int lcd_row = row - top_ - 1;
     if (from <= left_ || lcd_row < 0 || lcd_row >= terminal_lcd_rows) return false;
     size_t bytes = 0;
@@ -90,7 +90,7 @@ bool TerminalPainter::again(int row, int from, int to, size_t limit, std::string
     return true;
 }
 
-std::string TerminalPainter::way_to(int col, int row) const {
+std::string QuadrantPainter::way_to(int col, int row) const {
     return moves_.way_to(cursor_, row, col, [this](int r, int from, int to, size_t limit, std::string& out) {
         return again(r, from, to, limit, out);
     });
@@ -110,7 +110,7 @@ constexpr size_t nearest_run_limit = 160;
 
 }  // namespace
 
-std::string TerminalPainter::changes(const uint8_t* lcd) {
+std::string QuadrantPainter::changes(const uint8_t* lcd) {
     std::string out;
     if (!fits_) return out;
     uint8_t now[terminal_lcd_rows][terminal_lcd_cols];

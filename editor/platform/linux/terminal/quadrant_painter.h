@@ -31,9 +31,9 @@ int terminal_quadrant_bytes(uint8_t pixels);
 // it takes the shortest way the terminal's cursor can go: an absolute
 // move, a relative one (line feeds, backspaces, ECMA-48 cursor moves), or
 // writing the unchanged cells in between once more (cursor_path.h).
-class TerminalPainter {
+class QuadrantPainter {
 public:
-    TerminalPainter() { choose_moves(); }
+    QuadrantPainter() { choose_moves(); }
     // caps must outlive the painter; a capability it lacks is ECMA-48's.
     void use_caps(const TerminalCaps* caps) {
         caps_ = caps;

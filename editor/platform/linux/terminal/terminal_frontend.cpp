@@ -78,7 +78,7 @@ bool screen_shown = false;  // the alternate screen is up
 bool stopped = false;
 TerminalKeyDecoder* decoder = nullptr;
 bool text_mode = true;
-TerminalPainter painter;           // MIBR_TERMINAL=lcd
+QuadrantPainter painter;           // MIBR_TERMINAL=lcd
 TextPainter text_painter(caps);    // MIBR_TERMINAL=text
 LcdGlyphs glyphs;                  // the editor's font, read back
 bool glyphs_loaded = false;
