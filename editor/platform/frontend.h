@@ -46,8 +46,9 @@ void trace_event(const char* format, ...);
 void keyboard_push(uint16_t key);
 // Whether count more keys fit the type-ahead room.
 bool keyboard_room(size_t count);
-// Makes the type-ahead room smaller (at most key_queue_room keys): a page
-// keeps only what a soft keyboard commits at once.
+// Makes the type-ahead room smaller (at most key_queue_room keys), before
+// any key is queued (what is queued is dropped): a page keeps only what a
+// soft keyboard commits at once.
 void keyboard_set_room(size_t keys);
 // Queues text the user pasted (UTF-8), to be typed literally: see
 // keyboard.cpp.  Characters without a Shift-JIS form, and those beyond the

@@ -41,7 +41,7 @@ TEST(KeyQueue, AFullQueueTakesNothingMore) {
     EXPECT_EQ(key_queue_at(*q, 2).key, 4);
     // A room asked beyond the slots is the slots.
     key_queue_clear(*q, key_queue_room * 2);
-    EXPECT_EQ(q->room, key_queue_room);
+    EXPECT_EQ(key_queue_room_of(*q), key_queue_room);
     EXPECT_EQ(q->count, 0u);
 }
 

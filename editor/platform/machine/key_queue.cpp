@@ -3,11 +3,11 @@
 void key_queue_clear(KeyQueue& q, size_t room) {
     q.head = 0;
     q.count = 0;
-    q.room = room < key_queue_room ? room : key_queue_room;
+    q.unused = room < key_queue_room ? key_queue_room - room : 0;
 }
 
 bool key_queue_push(KeyQueue& q, QueuedKey k) {
-    if (q.count >= q.room) return false;
+    if (q.count >= key_queue_room_of(q)) return false;
     q.slots[(q.head + q.count) % key_queue_room] = k;
     ++q.count;
     return true;

@@ -15,12 +15,17 @@ struct QueuedKey {
     bool pasted;
 };
 
+// All zero at first, so that a queue of static storage costs the program
+// file nothing.
 struct KeyQueue {
     QueuedKey slots[key_queue_room] = {};
     size_t head = 0;  // the oldest key
     size_t count = 0;
-    size_t room = key_queue_room;
+    size_t unused = 0;  // slots kept out of the room
 };
+
+// How many keys the queue takes at most.
+inline size_t key_queue_room_of(const KeyQueue& q) { return key_queue_room - q.unused; }
 
 // Empty, with room for room keys (at most key_queue_room).
 void key_queue_clear(KeyQueue& q, size_t room = key_queue_room);

@@ -118,7 +118,7 @@ uint16_t next_key(const char* reader, bool answer_wanted = false) {
 
 void keyboard_push(uint16_t key) { key_queue_push(queue, {key, false}); }
 
-bool keyboard_room(size_t count) { return queue.count + count <= queue.room; }
+bool keyboard_room(size_t count) { return queue.count + count <= key_queue_room_of(queue); }
 
 void keyboard_set_room(size_t keys) { key_queue_clear(queue, keys); }
 
