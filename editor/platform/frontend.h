@@ -65,7 +65,9 @@ bool keyboard_waits_for_answer();
 uint32_t keyboard_keys_read();
 
 // ---- the video mode (machine/video.cpp) -------------------------------------
-// The video mode last set.
+// The video mode last set: text (the DOS console) or the editor's graphics.
+constexpr uint8_t video_text_mode = 3;
+constexpr uint8_t video_graphics_mode = 5;
 uint8_t current_video_mode();
 
 // ---- the editor's state the host reads ----------------------------------------

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr uint8_t text_mode = 3;
-
 // Resolves when the page has passed on a key event.
 EM_ASYNC_JS(void, page_wait_for_key, (), { await Module.mibr.waitForKey(); });
 EM_JS(void, page_paint, (const uint8_t* lcd, int ground, int ink), { Module.mibr.paint(lcd, ground, ink); });
@@ -35,7 +33,7 @@ bool page_poll_keys(bool wait) {
 }
 
 void page_lcd_changed() {
-    if (current_video_mode() != text_mode) page_paint(lcd_memory(), rgb(glass_ground), rgb(glass_ink));
+    if (current_video_mode() != video_text_mode) page_paint(lcd_memory(), rgb(glass_ground), rgb(glass_ink));
 }
 
 void page_mode_changed(uint8_t) {}

@@ -11,17 +11,16 @@ uint8_t VideoMemory[video_memory_bytes];
 
 namespace {
 
-constexpr uint8_t text_mode = 3;
-uint8_t mode = text_mode;
+uint8_t mode = video_text_mode;
 
 }  // namespace
 
 void bios_set_video_mode(uint8_t new_mode) {
     // Back in text mode the LCD shows the DOS console, not the editor's
     // image; the last image is kept for the picture of the program's end.
-    if (new_mode == text_mode && mode != text_mode)
+    if (new_mode == video_text_mode && mode != video_text_mode)
         lcd_keep_shown_image();
-    else if (new_mode != text_mode)
+    else if (new_mode != video_text_mode)
         lcd_forget_shown_image();
     std::memset(VideoMemory, 0, sizeof VideoMemory);
     lcd_blank();
@@ -39,5 +38,5 @@ uint8_t current_video_mode() { return mode; }
 
 void video_reset() {
     std::memset(VideoMemory, 0, sizeof VideoMemory);
-    mode = text_mode;
+    mode = video_text_mode;
 }

@@ -478,7 +478,7 @@ void terminal_lcd_changed() {
 
 void terminal_mode_changed(uint8_t mode) {
     if (stopped) return;
-    if (mode == 5) {
+    if (mode == video_graphics_mode) {
         show_screen();
         return;
     }

@@ -304,7 +304,7 @@ void window_lcd_changed() {
 }
 
 void window_mode_changed(uint8_t mode) {
-    if (mode == 5)
+    if (mode == video_graphics_mode)
         open_window();
     else
         close_window();
