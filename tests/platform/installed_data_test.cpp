@@ -2,7 +2,7 @@
 // own copy of the dictionary, which learning may rewrite.
 #include "platform_fixture.h"
 
-#include "platform/linux/host_start.h"
+#include "platform/linux/start/host_start.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/platform.h"
 #include "platform/files/dos_paths.h"

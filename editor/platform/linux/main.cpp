@@ -10,7 +10,7 @@
 #include "kana/kana_input.h"
 #include "text/text_buffer.h"
 #include "platform/linux/linux_frontends.h"
-#include "platform/linux/host_start.h"
+#include "platform/linux/start/host_start.h"
 
 int main(int argc, char** argv) {
     int status = answer_information_option(argc, argv);

@@ -7,7 +7,7 @@
 // drive or a backslash) is the editor's own; a name it refuses is handed on
 // whole, so that its message shows what was typed, and a line on standard
 // error then says what names it takes.
-#include "platform/linux/host_start.h"
+#include "platform/linux/start/host_start.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

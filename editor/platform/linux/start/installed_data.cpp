@@ -5,7 +5,7 @@
 // folder; a dictionary the user already has is never replaced, so a newer
 // package's dictionary reaches a user only when they remove their copy.
 // What a first start killed on the way left is removed by the next start.
-#include "platform/linux/host_start.h"
+#include "platform/linux/start/host_start.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/files/dos_paths.h"
 

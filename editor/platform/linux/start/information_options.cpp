@@ -1,6 +1,6 @@
 // --help and --version, answered before anything of the editor starts, as
 // Linux programs do.
-#include "platform/linux/host_start.h"
+#include "platform/linux/start/host_start.h"
 #include "platform/linux/linux_platform.h"
 
 #include "build_info.h"

@@ -3,7 +3,7 @@
 // MIBR_FRONTEND names another, and, with no document named, MEMO.TXT in the
 // user's documents folder (XDG_DOCUMENTS_DIR of user-dirs.dirs, else the
 // home folder), which it says on standard error and in desktop_notice().
-#include "platform/linux/host_start.h"
+#include "platform/linux/start/host_start.h"
 #include "platform/screen/host_line.h"
 
 #include <pwd.h>

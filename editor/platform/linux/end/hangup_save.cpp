@@ -6,7 +6,7 @@
 // fsync, close), converting into a buffer of its own.
 #include "platform/files/dos_paths.h"
 #include "platform/linux/linux_frontends.h"
-#include "platform/linux/host_start.h"
+#include "platform/linux/start/host_start.h"
 #include "platform/linux/linux_platform.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 // A command line word that looks like an option but is none: a usage
 // error, said so, rather than a document name that would open as new.
-#include "platform/linux/host_start.h"
+#include "platform/linux/start/host_start.h"
 
 #include <cstdio>
 #include <cstring>

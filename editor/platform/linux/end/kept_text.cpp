@@ -1,7 +1,7 @@
 // The text that a hang-up or a termination kept beside its document
 // (MEMO.TXT.mibr-save, then MEMO.TXT.mibr-save-2 ...): where it goes, and
 // the notice of the next start of that document.
-#include "platform/linux/host_start.h"
+#include "platform/linux/start/host_start.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/screen/host_line.h"
 #include "platform/files/dos_paths.h"

@@ -1,6 +1,6 @@
 // --encoding=utf-8|shift-jis and MIBR_ENCODING, and the line on standard
 // error that tells how a document not in the editor's own form opens.
-#include "platform/linux/host_start.h"
+#include "platform/linux/start/host_start.h"
 
 #include <cstdio>
 #include <cstdlib>
