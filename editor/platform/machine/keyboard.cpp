@@ -14,6 +14,7 @@
 #include "platform/frontend.h"
 #include "platform/machine/key_queue.h"
 #include "platform/screen/host_line.h"
+#include "platform/screen/key_guide.h"
 #include "platform/keys/pc_keys.h"
 #include "platform/encoding/text_keys.h"
 
@@ -107,8 +108,15 @@ uint16_t next_key(const char* reader, bool answer_wanted = false) {
         }
         literal = true;
     }
-    if (!pasted) host_key_typed();
     uint16_t key = key_queue_front(queue).key;
+    if (!pasted) {
+        host_key_typed();
+        // A key other editors save or quit with, read by the editing loop
+        // (which ignores it): the host's line tells the editor's own.
+        const uint16_t* composing = editor_state_seen().composition_open;
+        if (!answer_wanted && !(composing && *composing) && is_other_editors_key(key))
+            host_message(other_editors_key_hint, false);
+    }
     key_queue_drop(queue, 1);
     ++keys_read;
     return key;
