@@ -118,7 +118,8 @@ EMSCRIPTEN_KEEPALIVE const char* browser_document_utf8() {
 }
 
 // The host's line for the editor's state now (UTF-8): the name, form,
-// modified or saved, input mode, learning, or the host's last message.
+// modified or saved, input mode, learning, or the host's last message, and
+// the key names; while the help is up, the help in English.
 EMSCRIPTEN_KEEPALIVE const char* browser_host_line() {
     HostLineFacts f;
     const char* name = DocumentNames.base_name;
@@ -133,8 +134,11 @@ EMSCRIPTEN_KEEPALIVE const char* browser_host_line() {
     f.kana = EditorFlags.kana_mode != 0;
     f.learning = EditorFlags.learning != 0;
     f.message = host_current_message();
+    f.keys = KeyNames::function_keys;
+    f.help = help_screen_up();
+    f.help_inline = true;
     host_message_shown();
-    text_out = format_host_line(f);
+    text_out = format_host_line(f, host_line_unlimited);
     return text_out.c_str();
 }
 

@@ -15,7 +15,7 @@ std::string TerminalHostRows::update(const TerminalCaps& caps, int first_row, in
     for (size_t i = 0; i < count; ++i) {
         const int row = first_row + static_cast<int>(i);
         if (row >= rows) break;
-        const int room = width(row, cols, rows);
+        const int room = cols;
         const std::string line = i < lines.size() ? shortened_to_columns(lines[i], room) : std::string();
         now.push_back(line);
         if (i < shown_.size() && shown_[i] == line) continue;

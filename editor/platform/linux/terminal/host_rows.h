@@ -15,12 +15,9 @@ class TerminalHostRows {
 public:
     // The screen was painted afresh: none of the rows is on it.
     void forget() { shown_.clear(); }
-    // The columns row may take in a terminal of cols x rows: all of them,
-    // but for the last row's last cell, where a terminal may scroll.
-    static int width(int row, int cols, int rows) { return row == rows - 1 ? cols - 1 : cols; }
-    // What brings the terminal's rows from first_row on to lines (each
-    // already at most width columns), blanking rows shown before that now
-    // have none; empty when nothing changed.  caps must have sc and rc.
+    // What brings the terminal's rows from first_row on to lines (each cut
+    // to cols columns), blanking rows shown before that now have none;
+    // empty when nothing changed.  caps must have sc and rc.
     std::string update(const TerminalCaps& caps, int first_row, int cols, int rows,
                        const std::vector<std::string>& lines);
 

@@ -221,17 +221,15 @@ void redraw() {
 // its rows in English; with only one row, the key names end the host's
 // line while there is room.
 std::vector<std::string> host_lines(int first_row, int cols, int rows) {
-    const int width = TerminalHostRows::width(first_row, cols, rows);
     const int more = rows - first_row - 1;
     std::vector<std::string> lines;
-    lines.push_back(current_host_line(true, width, more > 0 ? KeyNames::none : KeyNames::with_alt_digits, false));
+    lines.push_back(current_host_line(true, cols, more > 0 ? KeyNames::none : KeyNames::with_alt_digits, false));
     if (more <= 0) return lines;
-    const int next_width = TerminalHostRows::width(first_row + 1, cols, rows);
     if (help_screen_up()) {
-        for (const std::string& row : help_in_english(KeyNames::with_alt_digits, next_width))
+        for (const std::string& row : help_in_english(KeyNames::with_alt_digits, cols))
             if (static_cast<int>(lines.size()) <= more) lines.push_back(row);
     } else {
-        lines.push_back(key_guide(KeyNames::with_alt_digits, next_width));
+        lines.push_back(key_guide(KeyNames::with_alt_digits, cols));
     }
     return lines;
 }
