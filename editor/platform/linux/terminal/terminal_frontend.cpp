@@ -365,7 +365,7 @@ void take_character_set() {
         host_message("No conversion to the locale's " + set + ": the terminal is taken as UTF-8", false);
         return;
     }
-    if (assumed) host_message("The locale's character set " + set + " is no Japanese one: UTF-8 assumed", false);
+    if (assumed) host_message("The locale's character set " + set + ": UTF-8 assumed", false);
     trace_event("terminal characters %s", charset.converts() ? set.c_str() : "UTF-8");
 }
 
@@ -505,6 +505,9 @@ bool terminal_poll_keys(bool wait) {
         }
         if (pass_on(keys, !(screen_shown && !picture_fits()))) return true;
         if (!wait && n == 0) return true;
+        // Nothing for the editor, but maybe a message (a character typed
+        // that has no Shift-JIS form): shown now, not with the next key.
+        if (wait) send_host_line();
     }
     return pass_on(keys, !(screen_shown && !picture_fits()));
 }
