@@ -264,7 +264,9 @@ TEST(WindowEndToEnd, TheTitleNamesTheDocument) {
         // SDL may make the window again as it starts: ask for it until the
         // one found answers.
         // The host's line follows the names, once the editor waits for keys.
-        const std::string title = std::string(c.title) + " \u2014 Shift-JIS CR LF  kana  learning off";
+        const std::string title = std::string(c.title) +
+                                  " \u2014 Shift-JIS CR LF  kana  learning off  F1 help  F2 save  F3 quit  F10 "
+                                  "\u304B\u306A/direct";
         const std::string expected = "_NET_WM_NAME = \"" + title + "\"\nWM_NAME = \"" + title + "\"\n";
         std::string window, shown;
         eventually([&] {
@@ -274,6 +276,18 @@ TEST(WindowEndToEnd, TheTitleNamesTheDocument) {
         });
         ASSERT_FALSE(window.empty()) << c.document << "\n" << read_whole_file(out);
         EXPECT_EQ(shown, expected) << c.document;
+        // F1's help in English, and the hint for Ctrl+S, in the title.
+        xdotool(x.display(), {"windowfocus", "--sync", window});
+        xdotool(x.display(), {"key", "F1"});
+        EXPECT_TRUE(eventually([&] {
+            return titles(x.display(), window).find(" \u2014 Help (any key goes back): F2 save, Ctrl+C copy the line, F3 "
+                                                    "quit (asks to save), ") != std::string::npos;
+        })) << titles(x.display(), window);
+        xdotool(x.display(), {"key", "Escape"});
+        xdotool(x.display(), {"key", "ctrl+s"});
+        EXPECT_TRUE(eventually([&] {
+            return titles(x.display(), window).find(" \u2014 F2 saves, F3 quits, F1 shows the keys\"") != std::string::npos;
+        })) << titles(x.display(), window);
         // F3 quits at once, the document unchanged; it is typed again should
         // it reach the window before the editor reads keys.
         ASSERT_TRUE(eventually([&] {

@@ -131,8 +131,9 @@ std::string format_host_line(const HostLineFacts& f, int columns) {
     else
         rests = {mode_fields(f, false), mode_fields(f, true)};
     // The key names, as fully as there is room for them, with the mode
-    // fields in words where that still leaves room.
-    if (!f.help) {
+    // fields in words where that still leaves room; a message (the hint
+    // among them) stands alone.
+    if (f.message.empty() && !f.help) {
         std::string best_line, best_keys;
         for (const std::string& rest : rests) {
             const std::string line = joined(f.name, rest);
