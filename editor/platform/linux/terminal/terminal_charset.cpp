@@ -101,8 +101,8 @@ std::string TerminalCharset::out(const std::string& utf8) {
         const size_t r = iconv(to_, &in, &left, &o, &room);
         result.append(buf, static_cast<size_t>(o - buf));
         if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
-        // A character the set lacks (or bytes that are no UTF-8): a mark
-        // as wide as the terminal would have shown it.
+        // A character the set lacks (or a byte that is no UTF-8): a mark
+        // as wide as the host's line counts it (text_columns).
         const Utf8Char c = decode_utf8(reinterpret_cast<const uint8_t*>(in), left);
         const size_t skip = c.length ? c.length : 1;
         const bool narrow = c.length && (c.code_point < 0x80 || (c.code_point >= 0xFF61 && c.code_point <= 0xFF9F));
