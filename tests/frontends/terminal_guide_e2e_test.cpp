@@ -254,11 +254,12 @@ TEST_F(TerminalCharacters, AnEucJpLocaleIsConverted) {
 }
 
 // Under a Shift-JIS locale the same in Shift-JIS; the system need not
-// have the locale: its name says the set.
+// have the locale: its name says the set.  The picture of blocks, which
+// the set lacks, gives way to the text picture.
 TEST_F(TerminalCharacters, AShiftJisLocaleIsConverted) {
     sets_ = "SJIS";
     m.write("DOC.TXT", "\x93\xfa\x96\x7b\r\n");  // 日本
-    Tmux t(text_pane(m, "xterm-256color", "LOCPATH=" + shell_quoted(m.host("no-locales")),
+    Tmux t(text_pane(m, "xterm-256color", "MIBR_TERMINAL=lcd LOCPATH=" + shell_quoted(m.host("no-locales")),
                      "LC_ALL= LC_CTYPE=ja_JP.SJIS LANG=ja_JP.UTF-8"),
            80, 24);
     ASSERT_TRUE(eventually([&] { return traced(trace(), "terminal characters SJIS"); })) << t.capture();
@@ -268,6 +269,7 @@ TEST_F(TerminalCharacters, AShiftJisLocaleIsConverted) {
     ASSERT_TRUE(eventually([&] { return has(output(), "\x93\xfa\x96\x7b") && has(output(), "\x82\xa9\x82\xc8/direct"); }))
         << output().size();
     EXPECT_FALSE(has(output(), "\xE6\x97\xA5")) << "UTF-8 日";
+    EXPECT_TRUE(has(output(), "+" + std::string(52, '-') + "+")) << "the text picture's frame";
     type_bytes(t, {"82", "a9", "81"});
     type_bytes(t, {"60", "b1"});
     ASSERT_TRUE(eventually([&] { return keys_read(trace()) >= 4; })) << keys_read(trace());

@@ -366,6 +366,11 @@ void take_character_set() {
         return;
     }
     if (assumed) host_message("The locale's character set " + set + ": UTF-8 assumed", false);
+    if (charset.converts() && !text_mode) {
+        // The quadrant blocks are in neither set.
+        text_mode = true;
+        host_message("The picture of blocks needs UTF-8: the LCD is shown as text", false);
+    }
     trace_event("terminal characters %s", charset.converts() ? set.c_str() : "UTF-8");
 }
 
@@ -378,6 +383,7 @@ bool terminal_start() {
     ask_for_keys = std::strncmp(term, "linux", 5) != 0;
     const char* mode = std::getenv("MIBR_TERMINAL");
     text_mode = !(mode && std::strcmp(mode, "lcd") == 0);
+    take_character_set();
     if (!load_terminal_caps(term, caps)) {
         frontend_start_failure("no terminfo entry for TERM=%s that can place the cursor", term);
         return false;
@@ -420,7 +426,6 @@ bool terminal_start() {
     tstp.sa_handler = on_terminal_stop_signal;
     sigaction(SIGTSTP, &tstp, nullptr);
     raw_mode(false);
-    take_character_set();
     return true;
 }
 
