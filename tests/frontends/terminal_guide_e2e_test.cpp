@@ -282,7 +282,7 @@ TEST_F(TerminalGuide, AnotherCharacterSetKeepsUtf8AndSaysSo) {
     Tmux t(text_pane(m, "xterm-256color", "", "LC_ALL= LC_CTYPE= LANG=C"), 80, 24);
     ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "ａｂｃ¶"; })) << t.capture();
     EXPECT_TRUE(eventually([&] {
-        return host_row(t.capture()) == "DOC.TXT  The locale's character set ANSI_X3.4-1968: UTF-8 assumed";
+        return host_row(t.capture()) == "DOC.TXT  UTF-8 assumed (the locale's set is ANSI_X3.4-1968)";
     })) << t.capture();
     t.send({"-l", "\u65E5"});  // typed UTF-8 is still UTF-8
     ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "日ａｂｃ¶"; })) << t.capture();

@@ -365,7 +365,7 @@ void take_character_set() {
         host_message("No conversion to the locale's " + set + ": the terminal is taken as UTF-8", false);
         return;
     }
-    if (assumed) host_message("The locale's character set " + set + ": UTF-8 assumed", false);
+    if (assumed) host_message("UTF-8 assumed (the locale's set is " + set + ")", false);
     if (charset.converts() && !text_mode) {
         // The quadrant blocks are in neither set.
         text_mode = true;
