@@ -280,8 +280,8 @@ TEST(WindowEndToEnd, TheTitleNamesTheDocument) {
         xdotool(x.display(), {"windowfocus", "--sync", window});
         xdotool(x.display(), {"key", "F1"});
         EXPECT_TRUE(eventually([&] {
-            return titles(x.display(), window).find(" \u2014 Help (any key goes back): F2 save, Ctrl+C copy the line, F3 "
-                                                    "quit (asks to save), ") != std::string::npos;
+            return titles(x.display(), window).find(" \u2014 Help (any key goes back): F2 save, F3 quit, F4 learning, ") !=
+                   std::string::npos;
         })) << titles(x.display(), window);
         xdotool(x.display(), {"key", "Escape"});
         xdotool(x.display(), {"key", "ctrl+s"});

@@ -83,9 +83,9 @@ TEST(HostLine, NamesTheKeysWhileThereIsRoom) {
     EXPECT_EQ(format_host_line(f, 200), "MEMO.TXT  Help (any key goes back)");
     f.help_inline = true;
     const std::string line = format_host_line(f, host_line_unlimited);
-    EXPECT_EQ(line.find("MEMO.TXT  Help (any key goes back): F2 save, Ctrl+C copy the line, F3 quit (asks to save), "), 0u)
-        << line;
-    EXPECT_NE(line.find(", Shift+Tab full-width letters (composing)"), std::string::npos) << line;
+    EXPECT_EQ(line, "MEMO.TXT  Help (any key goes back): F2 save, F3 quit, F4 learning, F10 kana/direct, "
+                    "Ctrl+T text start, Ctrl+E text end, Ctrl+C copy line, Ctrl+D cut line, Ctrl+V paste line, "
+                    "Ctrl+I size, Tab katakana, Shift+Tab full-width");
 }
 
 // The help's six rows in English, aligned, at most as wide as asked: the

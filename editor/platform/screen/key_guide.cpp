@@ -119,10 +119,12 @@ std::vector<std::string> help_in_english(KeyNames names, int columns) {
 std::string help_in_one_line(KeyNames names) {
     const bool alt = names == KeyNames::with_alt_digits;
     std::string s;
-    for (const HelpRow& r : help_rows)
-        for (const HelpBinding* b : {&r.left, &r.right}) {
+    // Column by column, in the short words: a title has little room.
+    for (bool left : {true, false})
+        for (const HelpRow& r : help_rows) {
+            const HelpBinding& b = left ? r.left : r.right;
             if (!s.empty()) s += ", ";
-            s += std::string(key_of(*b, alt)) + " " + b->action;
+            s += std::string(key_of(b, alt)) + " " + b.short_action;
         }
     return s;
 }

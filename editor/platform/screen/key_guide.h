@@ -29,7 +29,7 @@ extern const char help_guide_title[];
 // The six rows of key bindings of the help screen, in English, each at
 // most columns wide; with_alt_digits names the Alt+digit beside an F-key.
 std::vector<std::string> help_in_english(KeyNames names, int columns);
-// The same bindings on one line: "F2 save, Ctrl+C copy the line, ...".
+// The same bindings on one line, in short words: "F2 save, F3 quit, ...".
 std::string help_in_one_line(KeyNames names);
 
 // The line the host shows for a key that other editors save or quit with
