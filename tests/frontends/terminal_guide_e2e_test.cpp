@@ -95,6 +95,17 @@ TEST_F(TerminalGuide, AltDigitsAreTheFunctionKeys) {
     EXPECT_EQ(m.read("DOC.TXT"), "abc\r\n");
 }
 
+// At the smallest size, with no row for the host's line, Alt+0 is F10 all
+// the same.
+TEST_F(TerminalGuide, AltZeroSwitchesKanaAtTheSmallestSize) {
+    Tmux t(text_pane(m, "xterm-256color"), 54, 9);
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "ａｂｃ¶"; })) << t.capture();
+    t.send({"M-0"});
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 6) == "【直接】"; })) << t.capture();
+    t.send({"-l", "ka"});
+    ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "ｋａａｂｃ¶"; })) << t.capture();
+}
+
 // A message longer than the frame is shown whole where the terminal is
 // wide enough, and cut with … where it is not.
 TEST_F(TerminalGuide, AMessageIsShownWholeWhenTheWidthAllows) {
