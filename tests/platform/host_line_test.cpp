@@ -104,6 +104,20 @@ TEST(HostLine, TheHelpInEnglishFitsTheWidth) {
     EXPECT_EQ(help_in_english(KeyNames::function_keys, 80)[3], "F10    kana / direct input         Ctrl+I    document size");
 }
 
+// With fewer rows than the help has, the bindings run on, line after line,
+// and "…" ends what was cut.
+TEST(HostLine, TheHelpInEnglishOnFewerRows) {
+    EXPECT_EQ(help_in_lines(KeyNames::function_keys, 80, 6), help_in_english(KeyNames::function_keys, 80));
+    const std::vector<std::string> three = help_in_lines(KeyNames::with_alt_digits, 80, 3);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[0], "F2/Alt+2 save, F3/Alt+3 quit, F4/Alt+4 learning, F10/Alt+0 kana/direct,");
+    EXPECT_EQ(three[2], "Ctrl+V paste line, Ctrl+I size, Tab katakana, Shift+Tab full-width");
+    const std::vector<std::string> one = help_in_lines(KeyNames::function_keys, 40, 1);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0], "F2 save, F3 quit, F4 learning, \u2026");
+    for (const std::string& r : help_in_lines(KeyNames::with_alt_digits, 54, 2)) EXPECT_LE(text_columns(r), 54) << r;
+}
+
 // Other editors' save and quit keys, which the editor ignores; its own
 // Ctrl keys and the plain letters are not among them.
 TEST(HostLine, OtherEditorsKeys) {

@@ -129,6 +129,35 @@ std::string help_in_one_line(KeyNames names) {
     return s;
 }
 
+std::vector<std::string> help_in_lines(KeyNames names, int columns, int lines) {
+    std::vector<std::string> rows = help_in_english(names, columns);
+    if (static_cast<int>(rows.size()) <= lines || lines <= 0) return rows;
+    // Too few rows for a binding's row each: the bindings one after the
+    // other, as many lines as there are, broken after a comma.
+    rows.clear();
+    std::string rest = help_in_one_line(names);
+    while (!rest.empty() && static_cast<int>(rows.size()) < lines) {
+        size_t cut = rest.size();
+        if (text_columns(rest) > columns) {
+            cut = 0;
+            for (size_t at = rest.find(", "); at != std::string::npos; at = rest.find(", ", at + 1)) {
+                if (text_columns(rest.substr(0, at + 1)) > columns) break;
+                cut = at + 1;
+            }
+            if (cut == 0) cut = rest.size();  // one binding wider than the line: cut below
+        }
+        rows.push_back(shortened_to_columns(rest.substr(0, cut), columns));
+        rest = cut < rest.size() ? rest.substr(cut + 1) : std::string();
+    }
+    if (!rest.empty()) {
+        // More was left out: "…" says so (the help's words are ASCII).
+        std::string& last = rows.back();
+        while (!last.empty() && text_columns(last) + 2 > columns) last.pop_back();
+        last += " \xE2\x80\xA6";
+    }
+    return rows;
+}
+
 bool is_other_editors_key(uint16_t key) {
     for (char c : {'S', 'X', 'Q', 'O', 'W'})
         if (key == pc_keys::ctrl_with(static_cast<uint8_t>(c))) return true;

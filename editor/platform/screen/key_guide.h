@@ -31,6 +31,10 @@ extern const char help_guide_title[];
 std::vector<std::string> help_in_english(KeyNames names, int columns);
 // The same bindings on one line, in short words: "F2 save, F3 quit, ...".
 std::string help_in_one_line(KeyNames names);
+// The help in English on at most lines lines of columns: a binding's row
+// each where there are enough, else the bindings one after the other,
+// what does not fit cut with "…".
+std::vector<std::string> help_in_lines(KeyNames names, int columns, int lines);
 
 // The line the host shows for a key that other editors save or quit with
 // (Ctrl+S, Ctrl+X, Ctrl+Q, Ctrl+O, Ctrl+W): "F2 saves, F3 quits, F1 shows

@@ -226,8 +226,7 @@ std::vector<std::string> host_lines(int first_row, int cols, int rows) {
     lines.push_back(current_host_line(true, cols, more > 0 ? KeyNames::none : KeyNames::with_alt_digits, false));
     if (more <= 0) return lines;
     if (help_screen_up()) {
-        for (const std::string& row : help_in_english(KeyNames::with_alt_digits, cols))
-            if (static_cast<int>(lines.size()) <= more) lines.push_back(row);
+        for (const std::string& row : help_in_lines(KeyNames::with_alt_digits, cols, more)) lines.push_back(row);
     } else {
         lines.push_back(key_guide(KeyNames::with_alt_digits, cols));
     }
