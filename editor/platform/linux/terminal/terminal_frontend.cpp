@@ -118,8 +118,12 @@ void write_tty(const std::string& s) {
     sigemptyset(&hold);
     sigaddset(&hold, SIGTSTP);
     sigprocmask(SIG_BLOCK, &hold, &before);
-    const std::string out = charset.out(s);
-    write_all(tty, out.data(), out.size());
+    if (charset.converts()) {
+        const std::string out = charset.out(s);
+        write_all(tty, out.data(), out.size());
+    } else {
+        write_all(tty, s.data(), s.size());
+    }
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
@@ -501,9 +505,13 @@ bool terminal_poll_keys(bool wait) {
             ssize_t got = read(tty, buf, sizeof buf);
             if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
             if (got <= 0) break;  // the terminal went away
-            std::string typed;
-            charset.in(buf, static_cast<size_t>(got), typed);
-            pending = decoder->feed(typed.data(), typed.size(), keys);
+            if (charset.converts()) {
+                std::string typed;
+                charset.in(buf, static_cast<size_t>(got), typed);
+                pending = decoder->feed(typed.data(), typed.size(), keys);
+            } else {
+                pending = decoder->feed(buf, static_cast<size_t>(got), keys);
+            }
         } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
             break;
         }
