@@ -283,7 +283,7 @@ TEST_F(TerminalCharacters, AShiftJisLocaleIsConverted) {
     EXPECT_TRUE(has(output(), "+" + std::string(52, '-') + "+")) << "the text picture's frame";
     type_bytes(t, {"82", "a9", "81"});
     type_bytes(t, {"60", "b1"});
-    ASSERT_TRUE(eventually([&] { return keys_read(trace()) >= 4; })) << keys_read(trace());
+    ASSERT_TRUE(eventually([&] { return keys_read(trace()) >= 6; })) << keys_read(trace());
     save(t, "\x82\xa9\x81\x60\xb1\x93\xfa\x96\x7b\r\n");
 }
 
