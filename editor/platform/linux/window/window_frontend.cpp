@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/linux/window/sdl_library.h"
+#include "platform/linux/window/window_composition.h"
 #include "platform/linux/window/window_icon.h"
 #include "platform/linux/window/x11_errors.h"
 #include "platform/linux/window/window_keys.h"
@@ -58,7 +59,7 @@ int lcd_left = 0, lcd_top = 0, lcd_factor = 1;
 
 
 // Draws the LCD's memory, centred at the largest whole factor that fits
-// the window as it is now.
+// the window as it is now, and over it what the input method composes.
 void paint() {
     unpainted.shown();
     if (!window) return;
@@ -70,15 +71,21 @@ void paint() {
     const int f = window_scale_to_fit(s->w, s->h);
     const int ox = (s->w - lcd_width * f) / 2, oy = (s->h - lcd_height * f) / 2;
     lcd_left = ox, lcd_top = oy, lcd_factor = f;
+    const EditorStateSeen& editor = editor_state_seen();
+    window_composition_place(editor.cursor_x ? *editor.cursor_x : 0, editor.cursor_y ? *editor.cursor_y : 0);
+    auto inked = [](int x, int y) {
+        bool ink;
+        return window_composition_covers(x, y, ink) ? ink : lcd_pixel(x, y) != 0;
+    };
     for (int y = 0; y < lcd_height; ++y) {
         int x = 0;
         while (x < lcd_width) {
-            if (!lcd_pixel(x, y)) {
+            if (!inked(x, y)) {
                 ++x;
                 continue;
             }
             int run = x;
-            while (run < lcd_width && lcd_pixel(run, y)) ++run;
+            while (run < lcd_width && inked(run, y)) ++run;
             SDL_Rect r = {ox + x * f, oy + y * f, (run - x) * f, f};
             sdl->FillRect(s, &r, ink_pixel);
             x = run;
@@ -155,6 +162,8 @@ void open_window() {
 void close_window() {
     if (!window) return;
     title_shown.clear();
+    key_state.composing.clear();
+    window_composition_set("", -1);
     sdl->StopTextInput();
     sdl->DestroyWindow(window);
     window = nullptr;
@@ -188,7 +197,9 @@ bool handle(const SDL_Event& e) {
     }
     std::vector<uint16_t> keys;
     window_keys_from_event(key_state, e, keys);
+    if (e.type == SDL_TEXTEDITING_EXT) sdl->free(e.editExt.text);
     for (uint16_t k : keys) keyboard_push(k);
+    if (window_composition_set(key_state.composing, key_state.composing_cursor)) paint();
     if (key_state.left_out) {
         host_text_left_out(key_state.left_out, key_state.first_left_out);
         key_state.left_out = 0;
@@ -262,6 +273,9 @@ bool window_start() {
     sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sdl->SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // What an input method composes, whole and with its cursor, however
+    // long (SDL 2.0.22 and later; older ones cut it in pieces).
+    sdl->SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     present_without_gl();
     std::string reason;
     begin_utf8_characters();

@@ -168,13 +168,63 @@ bool key_down(WindowKeyState& st, const SDL_Keysym& k, uint16_t& key) {
     return false;
 }
 
+// Whether a key can bring a text event of its own: a character key (Alt
+// and Ctrl with a letter of a layout without Control forms, Ctrl+Space) or
+// a keypad key.  F-keys, the cursor block, Esc, Enter, Tab and Backspace
+// bring none: after them the next text is an input method's.
+bool key_may_bring_text(const SDL_Keysym& k) {
+    if (keypad_digit(k.scancode) >= 0 || keypad_navigation(k.scancode) || keypad_character(k.scancode)) return true;
+    return !(k.sym & SDLK_SCANCODE_MASK) && k.sym >= 0x20 && k.sym != 0x7F;
+}
+
+// Whether a text event is the one of the key-down just before it.  SDL
+// sends a key's text right after the key, from the same X or Wayland
+// event, so the text of a claimed key is the very next event; an input
+// method's commit comes on its own, later.  Its one character is either
+// printable (a key that can bring text) or a control character, which
+// no input method commits.
+bool text_of_claimed_key(bool claimed_key_before, bool key_brings_text, const char* utf8) {
+    if (!claimed_key_before) return false;
+    const unsigned char first = static_cast<unsigned char>(utf8[0]);
+    if (first < 0x20 || first == 0x7F) return utf8[1] == 0;
+    if (!key_brings_text) return false;
+    // One UTF-8 character: a lead byte, then continuation bytes only.
+    size_t i = 1;
+    while ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
+    return utf8[i] == 0;
+}
+
+size_t utf8_length(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// An editing event: start is the input method's cursor when length is
+// -1 (one whole text) or 0.  Without the extended-text hint SDL cuts a
+// long text into pieces, each with its first character's place and its
+// length: a piece that starts where the text so far ends continues it.
+void composing_text(WindowKeyState& st, const char* text, int start, int length) {
+    if (length > 0 && start > 0 && static_cast<size_t>(start) == utf8_length(st.composing)) {
+        st.composing += text;
+        return;
+    }
+    st.composing = text;
+    st.composing_cursor = length <= 0 && start >= 0 ? start : -1;
+}
+
 }  // namespace
 
 void window_keys_from_event(WindowKeyState& st, const SDL_Event& e, std::vector<uint16_t>& out) {
+    // What the event before was, for the text event that may follow it.
+    const bool claimed_key_before = st.claimed_key_before, key_brings_text = st.claimed_key_brings_text;
+    st.claimed_key_before = false;
+    st.claimed_key_brings_text = false;
     switch (e.type) {
     case SDL_KEYDOWN: {
         uint16_t key;
-        st.drop_next_text = key_down(st, e.key.keysym, key);
+        st.claimed_key_before = key_down(st, e.key.keysym, key);
+        st.claimed_key_brings_text = st.claimed_key_before && key_may_bring_text(e.key.keysym);
         if (key) out.push_back(key);
         break;
     }
@@ -186,16 +236,19 @@ void window_keys_from_event(WindowKeyState& st, const SDL_Event& e, std::vector<
         break;
     }
     case SDL_TEXTINPUT: {
-        if (st.drop_next_text) {
-            st.drop_next_text = false;
-            break;
-        }
+        if (text_of_claimed_key(claimed_key_before, key_brings_text, e.text.text)) break;
         TextKeys typed = keys_of_text(e.text.text);
         out.insert(out.end(), typed.keys.begin(), typed.keys.end());
         if (typed.left_out && st.left_out == 0) st.first_left_out = typed.first_left_out;
         st.left_out += typed.left_out;
         break;
     }
+    case SDL_TEXTEDITING:
+        composing_text(st, e.edit.text, e.edit.start, e.edit.length);
+        break;
+    case SDL_TEXTEDITING_EXT:
+        composing_text(st, e.editExt.text ? e.editExt.text : "", e.editExt.start, e.editExt.length);
+        break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_MIDDLE) st.action = WindowAction::paste_primary;
         break;

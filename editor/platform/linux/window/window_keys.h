@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/keys/alt_keypad.h"
@@ -31,10 +32,19 @@ enum class WindowAction : uint8_t {
 // window takes from it (and puts back) after each event.
 struct WindowKeyState {
     AltKeypad alt_keypad;
-    bool drop_next_text = false; // the key just pressed was delivered; its text event is not
+    // The event just before was a key-down delivered here (its own text
+    // event, which SDL sends right after it, is not typed again), and
+    // whether that key can bring printable text at all.
+    bool claimed_key_before = false;
+    bool claimed_key_brings_text = false;
     WindowAction action = WindowAction::none;
     int left_out = 0;            // committed characters without a Shift-JIS form
     uint32_t first_left_out = 0;
+    // What the input method is composing, UTF-8 ("" when nothing), and its
+    // cursor in characters (-1 where it gives none).  Never typed: the
+    // text comes as a text event when the input method commits it.
+    std::string composing;
+    int composing_cursor = -1;
 };
 
 // Appends the PC keys (scan << 8 | ASCII) that event e gives.  Key-down
@@ -43,6 +53,8 @@ struct WindowKeyState {
 // layout types the characters printed on its keys, and an input method's
 // committed text types as text_keys.h says.  Alt with keypad digits
 // gives the byte of their decimal value when Alt is released; closing the
-// window gives F3.
+// window gives F3.  Editing events (SDL_TEXTEDITING and, with the hint
+// SDL_IME_SUPPORT_EXTENDED_TEXT, SDL_TEXTEDITING_EXT, whose text the caller
+// frees) set what is being composed.
 void window_keys_from_event(WindowKeyState& state, const SDL_Event& e, std::vector<uint16_t>& out);
 #endif
