@@ -32,11 +32,13 @@ enum class WindowAction : uint8_t {
 // window takes from it (and puts back) after each event.
 struct WindowKeyState {
     AltKeypad alt_keypad;
-    // The event just before was a key-down delivered here (its own text
-    // event, which SDL sends right after it, is not typed again), and
-    // whether that key can bring printable text at all.
-    bool claimed_key_before = false;
-    bool claimed_key_brings_text = false;
+    // The key-down just before, when it was delivered here: its own text
+    // event, which SDL sends right after it, is not typed again.
+    struct ClaimedKey {
+        bool just_before = false;
+        bool brings_text = false;  // it can bring printable text
+        uint32_t character = 0;    // the character printed on it, 0 for none
+    } claimed_key;
     WindowAction action = WindowAction::none;
     int left_out = 0;            // committed characters without a Shift-JIS form
     uint32_t first_left_out = 0;
