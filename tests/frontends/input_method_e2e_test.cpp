@@ -159,6 +159,11 @@ TEST(InputMethodEndToEnd, EveryCommitLandsAndTheComposedTextIsDrawn) {
     ASSERT_TRUE(kana("ko")) << "こ after Left";
     ASSERT_TRUE(step({"key", "BackSpace"}, 1)) << "BackSpace";
     ASSERT_TRUE(kana("sa")) << "さ after BackSpace";
+    // Committed, the composition is gone: the window shows the document.
+    EXPECT_TRUE(eventually([&] {
+        shown = window_lcd(x.display(), window, shot, why);
+        return shown.valid && shown.row(0) == "かき¶" && shown.row(1) == "くさけ";
+    })) << why << "\n" << shown.text();
     // A composition the input method drops is gone from the window, and
     // nothing of it reaches the document.
     ASSERT_TRUE(step({"type", "--delay", "50", "ta"}, 0));

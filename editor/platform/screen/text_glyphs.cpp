@@ -47,13 +47,13 @@ std::vector<uint64_t> glyphs_of_text(const char* utf8, const std::vector<uint8_t
         Utf8Char ch = decode_utf8(p, n);
         const size_t step = ch.length ? ch.length : 1;
         uint32_t c = ch.length ? ch.code_point : geta_mark;
-        if (c == ' ') {
-            glyphs.push_back(0);
-        } else {
-            if (c > ' ' && c < 0x7F) c += 0xFF00 - 0x20;  // full-width forms
-            int g = glyph_number(c);
-            glyphs.push_back(bits_of(g >= 0 ? g : glyph_number(geta_mark), font));
-        }
+        // ASCII in its full-width forms, the space as the ideographic one.
+        if (c == ' ')
+            c = 0x3000;
+        else if (c > ' ' && c < 0x7F)
+            c += 0xFF00 - 0x20;
+        const int g = glyph_number(c);
+        glyphs.push_back(bits_of(g >= 0 ? g : glyph_number(geta_mark), font));
         p += step;
         n -= step;
     }

@@ -8,6 +8,6 @@
 
 // The glyphs of UTF-8 text, one per character, row 0 in the high byte and
 // bit 7 of a row its leftmost pixel.  ASCII shows in its full-width form as
-// the LCD shows it, a space as a blank cell; a character the font has no
-// glyph for, or a byte that is not UTF-8, shows as the mark 〓.
+// the LCD shows it (a space as the ideographic space); a character the font
+// has no glyph for, or a byte that is not UTF-8, shows as the mark 〓.
 std::vector<uint64_t> glyphs_of_text(const char* utf8, const std::vector<uint8_t>& font);
