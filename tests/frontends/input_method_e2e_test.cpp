@@ -162,7 +162,7 @@ TEST(InputMethodEndToEnd, EveryCommitLandsAndTheComposedTextIsDrawn) {
     // Committed, the composition is gone: the window shows the document.
     EXPECT_TRUE(eventually([&] {
         shown = window_lcd(x.display(), window, shot, why);
-        return shown.valid && shown.row(0) == "かき¶" && shown.row(1) == "くさけ";
+        return shown.valid && shown.row(0) == "かき¶" && shown.row(1) == "くさけ¶";
     })) << why << "\n" << shown.text();
     // A composition the input method drops is gone from the window, and
     // nothing of it reaches the document.
