@@ -24,6 +24,20 @@ Screen composition_at(const std::string& utf8, int cursor, int cursor_x, int cur
     return Screen::from_lcd(bytes.data());
 }
 
+// The same with a clause selected, its pixels inverted back.
+Screen clause_at(const std::string& utf8, int first, int length) {
+    window_composition_set(utf8, -1, first, length);
+    window_composition_place(0, 0);
+    std::vector<uint8_t> bytes = lcd_bytes([&](int x, int y) {
+        bool ink;
+        if (!window_composition_covers(x, y, ink)) return false;
+        const int col = (x - 2) / 9;
+        const bool in_clause = y < 9 && x % 9 != 2 && col >= first && col < first + length;
+        return ink != in_clause;
+    });
+    return Screen::from_lcd(bytes.data());
+}
+
 std::string repeated(const std::string& s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += s;
@@ -77,6 +91,18 @@ TEST(WindowComposition, DrawsFromTheCursorBarInTheEditorsGlyphs) {
             for (int col = 0; col <= 26; ++col) bars += s.cursor_at(r, col);
         EXPECT_EQ(bars, c.bar_row >= 0 ? 1 : 0) << c.what << "\n" << s.text();
     }
+    // The clause being converted is inverted: its cells read back as the
+    // characters once inverted again; the bar's column stays clear, so no
+    // bar shows.
+    Screen s = clause_at("\u65E5\u672C\u8A9E\u3092", 0, 3);
+    EXPECT_EQ(s.row(0), "\u65E5\u672C\u8A9E\u3092") << s.text();
+    for (int col = 0; col <= 26; ++col) EXPECT_FALSE(s.cursor_at(0, col)) << col;
+    // The underline, inverted under the clause, and not under を.
+    bool ink = true;
+    EXPECT_TRUE(window_composition_covers(3, 8, ink));
+    EXPECT_FALSE(ink);
+    EXPECT_TRUE(window_composition_covers(30, 8, ink));
+    EXPECT_TRUE(ink);
     if (kept)
         setenv("MIBR_ROOT", keep.c_str(), 1);
     else

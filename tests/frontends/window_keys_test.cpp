@@ -332,12 +332,24 @@ TEST(WindowKeys, TheTextBeingComposedIsKeptNotTyped) {
     window_keys_from_event(st, ext, out);
     EXPECT_EQ(st.composing, long_text);
     EXPECT_EQ(st.composing_cursor, 5);
-    // Without it, SDL sends the text in pieces of up to 31 bytes, each with
-    // its place and its length.
-    window_keys_from_event(st, editing(long_text.substr(0, 30).c_str(), 0, 10), out);
-    window_keys_from_event(st, editing(long_text.substr(30).c_str(), 10, 2), out);
-    EXPECT_EQ(st.composing, long_text);
+    // A clause being converted is marked by its place and length; no
+    // cursor is given then.
+    window_keys_from_event(st, editing("\u65E5\u672C\u8A9E\u3092", 0, 3), out);
+    EXPECT_EQ(st.composing, "\u65E5\u672C\u8A9E\u3092");
     EXPECT_EQ(st.composing_cursor, -1);
+    EXPECT_EQ(st.clause_start, 0);
+    EXPECT_EQ(st.clause_length, 3);
+    // SDL before 2.0.22 sends a long text in pieces of up to 31 bytes,
+    // each with its place and its length.
+    WindowKeyState old_sdl;
+    old_sdl.editing_in_pieces = true;
+    window_keys_from_event(old_sdl, editing(long_text.substr(0, 30).c_str(), 0, 10), out);
+    window_keys_from_event(old_sdl, editing(long_text.substr(30).c_str(), 10, 2), out);
+    EXPECT_EQ(old_sdl.composing, long_text);
+    EXPECT_EQ(old_sdl.composing_cursor, -1);
+    EXPECT_EQ(old_sdl.clause_start, -1);
+    window_keys_from_event(old_sdl, editing("\u304B", 0, 1), out);
+    EXPECT_EQ(old_sdl.composing, "\u304B");
     EXPECT_TRUE(out.empty());
     // Dropped: an empty text.
     window_keys_from_event(st, editing("", 0, 0), out);

@@ -11,6 +11,7 @@ constexpr const char sdl_soname[] = "libSDL2-2.0.so.0";
 
 #define MIBR_SDL_FUNCTIONS(F) \
     F(SetHint)                 \
+    F(GetVersion)              \
     F(InitSubSystem)           \
     F(QuitSubSystem)           \
     F(Quit)                    \

@@ -20,20 +20,22 @@ std::vector<uint8_t> font;
 bool font_read = false;
 std::string text;
 int ime_cursor = -1;
+int clause_first = -1, clause_end = -1;  // the selected clause, in characters
 std::vector<uint64_t> glyphs;
 // Each LCD pixel: 0 not covered, 1 ground, 2 ink.
 uint8_t cover[lcd_height][lcd_width];
 
-void put_cell(int row, int col, uint64_t bits) {
+// One character: its glyph and the underline in the pixel row below it;
+// inverted, the clause being converted (the bar's column stays clear).
+void put_cell(int row, int col, uint64_t bits, bool inverted) {
     const int left = cell_left + pitch * col - 1, top = pitch * row;
     for (int y = top; y < top + pitch && y < lcd_height; ++y)
         for (int x = left; x < left + pitch && x < lcd_width; ++x) cover[y][x] = 1;
-    for (int k = 0; k < 8; ++k)
-        for (int b = 0; b < 8; ++b)
-            if (bits >> (8 * (7 - k)) & (0x80u >> b)) cover[top + k][left + 1 + b] = 2;
-    // The underline, in the pixel row between text rows.
-    if (top + 8 < lcd_height)
-        for (int b = 0; b < 8; ++b) cover[top + 8][left + 1 + b] = 2;
+    for (int k = 0; k < 9 && top + k < lcd_height; ++k)
+        for (int b = 0; b < 8; ++b) {
+            const bool ink = k == 8 || (bits >> (8 * (7 - k)) & (0x80u >> b));
+            cover[top + k][left + 1 + b] = ink != inverted ? 2 : 1;
+        }
 }
 
 void put_bar(int row, int col) {
@@ -44,10 +46,14 @@ void put_bar(int row, int col) {
 
 }  // namespace
 
-bool window_composition_set(const std::string& utf8, int cursor) {
-    if (utf8 == text && cursor == ime_cursor) return false;
+bool window_composition_set(const std::string& utf8, int cursor, int clause_start, int clause_length) {
+    const int first = clause_start >= 0 && clause_length > 0 ? clause_start : -1;
+    const int end = first >= 0 ? clause_start + clause_length : -1;
+    if (utf8 == text && cursor == ime_cursor && first == clause_first && end == clause_end) return false;
     text = utf8;
     ime_cursor = cursor;
+    clause_first = first;
+    clause_end = end;
     if (!font_read && !text.empty()) font_read = read_editor_font(font);
     glyphs = glyphs_of_text(text.c_str(), font);
     if (ime_cursor > static_cast<int>(glyphs.size())) ime_cursor = static_cast<int>(glyphs.size());
@@ -72,7 +78,8 @@ void window_composition_place(int cursor_x, int cursor_y) {
     if (start + shown > cells) start = cells - shown;
     for (int i = 0; i < shown; ++i) {
         const int at = start + i;
-        put_cell(first_row + at / cols, at % cols, glyphs[skip + i]);
+        const int k = skip + i;
+        put_cell(first_row + at / cols, at % cols, glyphs[k], k >= clause_first && k < clause_end);
     }
     if (ime_cursor >= skip && ime_cursor <= skip + shown) {
         const int at = start + ime_cursor - skip;

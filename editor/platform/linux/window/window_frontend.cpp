@@ -199,7 +199,9 @@ bool handle(const SDL_Event& e) {
     window_keys_from_event(key_state, e, keys);
     if (e.type == SDL_TEXTEDITING_EXT) sdl->free(e.editExt.text);
     for (uint16_t k : keys) keyboard_push(k);
-    if (window_composition_set(key_state.composing, key_state.composing_cursor)) paint();
+    if (window_composition_set(key_state.composing, key_state.composing_cursor, key_state.clause_start,
+                               key_state.clause_length))
+        paint();
     if (key_state.left_out) {
         host_text_left_out(key_state.left_out, key_state.first_left_out);
         key_state.left_out = 0;
@@ -276,6 +278,9 @@ bool window_start() {
     // What an input method composes, whole and with its cursor, however
     // long (SDL 2.0.22 and later; older ones cut it in pieces).
     sdl->SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    SDL_version linked;
+    sdl->GetVersion(&linked);
+    key_state.editing_in_pieces = SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 0, 22);
     present_without_gl();
     std::string reason;
     begin_utf8_characters();

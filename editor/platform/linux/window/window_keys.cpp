@@ -214,17 +214,22 @@ size_t utf8_length(const std::string& s) {
     return n;
 }
 
-// An editing event: start is the input method's cursor when length is
-// -1 (one whole text) or 0.  Without the extended-text hint SDL cuts a
-// long text into pieces, each with its first character's place and its
-// length: a piece that starts where the text so far ends continues it.
 void composing_text(WindowKeyState& st, const char* text, int start, int length) {
-    if (length > 0 && start > 0 && static_cast<size_t>(start) == utf8_length(st.composing)) {
+    if (st.editing_in_pieces && length > 0 && start > 0 && static_cast<size_t>(start) == utf8_length(st.composing)) {
         st.composing += text;
         return;
     }
     st.composing = text;
-    st.composing_cursor = length <= 0 && start >= 0 ? start : -1;
+    st.composing_cursor = -1;
+    st.clause_start = -1;
+    st.clause_length = 0;
+    if (st.editing_in_pieces || start < 0) return;
+    if (length > 0) {
+        st.clause_start = start;
+        st.clause_length = length;
+    } else {
+        st.composing_cursor = start;
+    }
 }
 
 }  // namespace

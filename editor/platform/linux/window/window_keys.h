@@ -42,11 +42,16 @@ struct WindowKeyState {
     WindowAction action = WindowAction::none;
     int left_out = 0;            // committed characters without a Shift-JIS form
     uint32_t first_left_out = 0;
-    // What the input method is composing, UTF-8 ("" when nothing), and its
-    // cursor in characters (-1 where it gives none).  Never typed: the
-    // text comes as a text event when the input method commits it.
+    // What the input method is composing, UTF-8 ("" when nothing), its
+    // cursor in characters (-1 where it gives none) and the clause it has
+    // selected (start -1: none).  Never typed: the text comes as a text
+    // event when the input method commits it.
     std::string composing;
     int composing_cursor = -1;
+    int clause_start = -1, clause_length = 0;
+    // SDL before 2.0.22 sends a long composition in pieces of up to 31
+    // bytes, each with its first character's place and its length.
+    bool editing_in_pieces = false;
 };
 
 // Appends the PC keys (scan << 8 | ASCII) that event e gives.  Key-down
@@ -57,6 +62,7 @@ struct WindowKeyState {
 // gives the byte of their decimal value when Alt is released; closing the
 // window gives F3.  Editing events (SDL_TEXTEDITING and, with the hint
 // SDL_IME_SUPPORT_EXTENDED_TEXT, SDL_TEXTEDITING_EXT, whose text the caller
-// frees) set what is being composed.
+// frees) set what is being composed: with length -1 or 0 start is the
+// input method's cursor, a longer length marks the selected clause.
 void window_keys_from_event(WindowKeyState& state, const SDL_Event& e, std::vector<uint16_t>& out);
 #endif
