@@ -214,6 +214,9 @@ size_t utf8_length(const std::string& s) {
     return n;
 }
 
+// An editing event: the whole composition with its cursor (length -1 or
+// 0) or its selected clause (a longer length); from an older SDL a piece
+// that starts where the text so far ends continues it.
 void composing_text(WindowKeyState& st, const char* text, int start, int length) {
     if (st.editing_in_pieces && length > 0 && start > 0 && static_cast<size_t>(start) == utf8_length(st.composing)) {
         st.composing += text;
