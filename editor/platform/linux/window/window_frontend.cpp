@@ -187,8 +187,28 @@ void resized(int w, int h) {
     paint();
 }
 
+// An input method answers a key it took (its commit, what it composes
+// now) on a D-Bus connection of its own, which SDL reads only when it
+// pumps its events, while it sleeps on the X connection alone: the answer
+// would wait for the next X event.  So after any X event (SDL passes each
+// on as a desktop event) the window looks again every few milliseconds
+// for a while before it sleeps.
+constexpr Uint32 input_method_watch_ms = 500;
+constexpr int input_method_look_ms = 10;
+Uint32 input_method_watch_until = 0;
+
+int wait_event(SDL_Event& e) {
+    while (static_cast<Sint32>(input_method_watch_until - sdl->GetTicks()) > 0)
+        if (sdl->WaitEventTimeout(&e, input_method_look_ms)) return 1;
+    return sdl->WaitEvent(&e);
+}
+
 // Handles one event; true when it typed at least one key.
 bool handle(const SDL_Event& e) {
+    if (e.type == SDL_SYSWMEVENT) {
+        input_method_watch_until = sdl->GetTicks() + input_method_watch_ms;
+        return false;
+    }
     if (e.type == SDL_WINDOWEVENT && window && e.window.windowID == sdl->GetWindowID(window)) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             resized(e.window.data1, e.window.data2);
@@ -296,6 +316,7 @@ bool window_start() {
         return false;
     }
     video_started = true;
+    sdl->EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return true;
 }
 
@@ -310,7 +331,7 @@ bool window_poll_keys(bool wait) {
     SDL_Event e;
     while (sdl->PollEvent(&e)) typed |= handle(e);
     while (wait && !typed) {
-        if (!sdl->WaitEvent(&e)) return false;
+        if (!wait_event(e)) return false;
         typed |= handle(e);
     }
     return true;
