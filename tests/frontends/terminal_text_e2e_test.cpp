@@ -23,7 +23,7 @@ std::string text_pane(const Machine& m, const std::string& term, const std::stri
     const std::string run = "exec env -u MIBR_FRONTEND -u MIBR_TERMINAL -u DISPLAY -u WAYLAND_DISPLAY TERM=" + term +
                             " MIBR_FRONTEND=terminal " + extra + " MIBR_ROOT=" + shell_quoted(m.root()) +
                             " MIBR_TRACE=" + shell_quoted(m.host("terminal.trace")) +
-                            " LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 " + shell_quoted(MIBR_BINARY) + " DOC.TXT";
+                            " ASAN_OPTIONS=detect_leaks=0 " + shell_quoted(MIBR_BINARY) + " DOC.TXT";
     return "cd " + shell_quoted(m.cwd()) + " && sh -c " + shell_quoted(run) +
            "; echo $? > editor.status; echo finished; exec sleep 600";
 }

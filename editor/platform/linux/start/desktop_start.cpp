@@ -78,8 +78,7 @@ void start_from_desktop(int* argc, char** argv) {
     std::string folder = documents_folder();
     document = (folder == "/" ? "" : folder) + "/" + memo_name;
     // The editor takes a file that differs only in case for its name.
-    const std::string found = dos_host_path(document.c_str());
-    const std::string name = found.substr(found.find_last_of('/') + 1);
+    const std::string name = match_entry(folder, memo_name);
     notice = "No document named: editing " + name + " in " + folder;
     std::fprintf(stderr, "mibr: %s\n", notice.c_str());
     // A window started from the menu has no terminal to read that in: the
