@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof name, "\\[u%04X]", cp);
         out << ".if !c " << name << " .fchar " << name << " ?\n";
     }
-    out << ".nh\n.SH NAME\n" << escape(argv[6]) << "\n";
+    out << ".nh\n.ad l\n.SH NAME\n" << escape(argv[6]) << "\n";
     out << body.str();
     out.close();
     if (!out) {
