@@ -78,10 +78,18 @@ std::string inline_text(const std::string& s) {
     auto plain = [&](const std::string& t) { out += escape(t); };
     while (i < s.size()) {
         if (s[i] == '`') {
-            size_t end = s.find('`', i + 1);
+            // A code span opens and closes with the same run of backticks
+            // (``a ` b``), its content without one space on either side.
+            size_t run = s.find_first_not_of('`', i);
+            if (run == std::string::npos) run = s.size();
+            const std::string ticks = s.substr(i, run - i);
+            size_t end = s.find(ticks, run);
             if (end != std::string::npos) {
-                out += "\\fB" + escape(s.substr(i + 1, end - i - 1)) + "\\fR";
-                i = end + 1;
+                std::string code = s.substr(run, end - run);
+                if (ticks.size() > 1 && code.size() >= 2 && code.front() == ' ' && code.back() == ' ')
+                    code = code.substr(1, code.size() - 2);
+                out += "\\fB" + escape(code) + "\\fR";
+                i = end + ticks.size();
                 continue;
             }
         }
