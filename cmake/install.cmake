@@ -14,8 +14,9 @@ if(TARGET mkdict)
   install(PROGRAMS $<TARGET_FILE:mkdict> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME mibr-mkdict)
 endif()
 
+# mibr.1 is written from docs/manual.md by tools/mkman; the others are man/'s.
 file(GLOB mibr_man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.1)
-install(FILES ${mibr_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${mibr_man_pages} ${MIBR_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/NEWS DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(MIBR_INSTALL_LICENSE)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})

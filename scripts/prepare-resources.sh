@@ -4,7 +4,8 @@
 #   c:\font\elisa100.fnt        from Debian's fonts-misaki (mkfont)
 #   c:\dic\jisyo.idx, jisyo.dic from Debian's skkdic and skkdic-extra, chosen
 #                               with mecab-ipadic's word costs (mkdict)
-# Drive c: is the folder "c" under MIBR_ROOT (default $XDG_DATA_HOME/mibr,
+# Drive c: is the folder "c" under MIBR_ROOT (default $XDG_DATA_HOME/mibr when
+# that is absolute,
 # else ~/.local/share/mibr).  An existing jisyo.dic is never replaced: the
 # editor's learning keeps the user's candidate order in it.
 # Usage: prepare-resources.sh [BUILD_DIR]   (default: build/ of the repository)
@@ -18,7 +19,7 @@ mkdict="$build/tools/mkdict"
 
 if [ -n "${MIBR_ROOT:-}" ]; then
   root="$MIBR_ROOT"
-elif [ -n "${XDG_DATA_HOME:-}" ]; then
+elif [[ "${XDG_DATA_HOME:-}" == /* ]]; then   # a relative one is ignored, as by mibr
   root="$XDG_DATA_HOME/mibr"
 else
   root="$HOME/.local/share/mibr"

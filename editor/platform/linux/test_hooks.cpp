@@ -31,6 +31,7 @@ void test_reset_platform() {
     aliases_reset();
     keyboard_reset_missing_reads();
     set_document_encoding(EncodingChoice::automatic);
+    set_new_document_encoding(EncodingChoice::shift_jis);
     forget_document_form();
 }
 
