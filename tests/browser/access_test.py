@@ -110,11 +110,16 @@ class AccessTest(unittest.TestCase):
         self.assertEqual(field.get('value', {}).get('value', ''), '')
 
         def field_now():
+            """The field's line and the caret's column on it (the line may
+            come after an empty one, so that the caret moves whenever the
+            line changes)."""
             node = AxTree(b.driver).focused()
             caret = b.js("const f = document.activeElement; return [f.id, f.selectionStart, f.selectionEnd];")
             self.assertEqual(caret[0], 'keys-in')
             self.assertEqual(caret[1], caret[2])
-            return node.get('value', {}).get('value', ''), caret[1]
+            value = node.get('value', {}).get('value', '')
+            pad = 1 if value.startswith('\n') else 0
+            return value[pad:], caret[1] - pad
 
         # Romaji: the kana are said, without the mark and the letters typed.
         b.type(Keys().text('nihong'))
@@ -187,7 +192,7 @@ class AccessTest(unittest.TestCase):
         self.assertNotIn('¶', help_said[0])
         b.type(Keys().press('Esc'))
         lives = AxTree(b.driver).live_texts()
-        self.assertIn('Back to the document.', lives)
+        self.assertIn('blank', lives)  # the cursor's line, empty
         self.assertFalse([t for t in lives if 'Help screen' in t], lives)
 
     def test_the_lcd_follows_zoom_at_a_whole_scale(self):

@@ -176,12 +176,9 @@ class Desktop:
             time.sleep(0.05)
         raise AssertionError('page: timed out waiting for ' + what)
 
-    def focus_mode(self):
-        """Whether Orca was last in focus mode, by its debug log."""
-        with open(self.orca_log, errors='replace') as f:
-            log = f.read()
-        modes = re.findall(r'(Switching to focus mode|Switching to browse mode|'
-                           r'focus mode is now (?:on|off)|in focus mode|in browse mode)', log, re.I)
+    def last_mode(self):
+        """Orca's last word on its mode: 'Focus mode' or 'Browse mode'."""
+        modes = [h for h in self.heard_since(0) if h in ('Focus mode', 'Browse mode')]
         return modes[-1] if modes else None
 
     # ---- keys and speech --------------------------------------------------------

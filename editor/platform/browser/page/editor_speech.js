@@ -25,7 +25,18 @@ const editorSpeech = {
   inHelp: false,         // the help screen is shown
   lastKey: null,         // the last key pressed: {key, ctrl, plain, bar}
   padded: false,         // the field's line comes after an empty one (showLineInField)
+  fieldReady: false,     // the first line may go into the field (below)
 };
+
+// The field has the focus from the start (soft_keys.js), and a screen
+// reader announces it, with its text, some time after the page has loaded.
+// The first line goes into it only once that is likely done (or at the
+// first key), so that the reader hears it once, as the field's new text,
+// not once in the announcement and again as new text.
+window.addEventListener('load', () => setTimeout(() => {
+  editorSpeech.fieldReady = true;
+  if (Module.mibr && Module.mibr.running && Module.mibr.atRest) speakAtRest();
+}, 400));
 
 // The marks the LCD draws for the eye: the line end and the composition's
 // "waits for more".
@@ -115,6 +126,7 @@ function lastKeyIs(test) {
 function showLineInField(state, newLine) {
   const field = softKeys.field;
   if (softKeys.composing) return;  // an input method's composition is there
+  if (!editorSpeech.fieldReady && !editorSpeech.lastKey) return;  // (below)
   const column = Math.min(state.column, state.line.length);
   if (newLine && column + (editorSpeech.padded ? 1 : 0) === field.selectionStart) {
     editorSpeech.padded = !editorSpeech.padded;
