@@ -7,6 +7,7 @@ accessibility tree, as a screen reader reads it, over the DevTools
 protocol.
 """
 import os
+import time
 import unittest
 
 from page_session import Browser, Keys, NativeMachine
@@ -142,6 +143,9 @@ class AccessTest(unittest.TestCase):
         self.assertIn('本 ホン もと', second[0])
         b.type(Keys().press('Enter'))
         self.assertEqual(field_now(), ('日本ご', 3))
+        # The host's line keeps its words however much it holds.
+        host = b.js("return document.getElementById('host-line').textContent")
+        self.assertIn('Shift-JIS CR LF  modified  kana  learning off', host)
 
         # A second line; the field follows the cursor up, left and down.
         b.type(Keys().press('Enter').press('F10').text('abc').press('F10'))
@@ -158,7 +162,10 @@ class AccessTest(unittest.TestCase):
         # No ¶ or ＿ in what is read: the copy's marks are hidden from it.
         copy = AxTree(b.driver)
         texts = [copy.text(n) for n in copy.nodes.values() if n.get('role', {}).get('value') == 'StaticText']
-        self.assertFalse([t for t in texts if '¶' in t or '＿' in t], texts)
+        self.assertFalse([t for t in texts if set(t) & set('¶＿【】‖■')], texts)
+        # Every region that holds Japanese says so.
+        self.assertEqual(b.js("return ['kana-speech', 'editor-message', 'screen-speech', 'lcd-text', 'keys-in']"
+                              ".map((id) => document.getElementById(id).closest('[lang]').lang)"), ['ja'] * 5)
 
         # The editor's question is said, in Japanese.
         b.type(Keys().press('F2'))
@@ -208,6 +215,61 @@ class AccessTest(unittest.TestCase):
             sizes.append(b.js(scale))
         self.assertEqual(sizes, [int(s) for s in sizes])
         self.assertGreater(sizes[1], sizes[0])
+
+    def test_browser_zoom_enlarges_the_lcd_in_device_pixels_until_it_fills_the_page(self):
+        b = self.browser
+        b.open_document('MEMO.TXT')
+        measure = """const c = document.getElementById('lcd'), m = document.querySelector('main');
+            const s = getComputedStyle(m);
+            const room = (m.clientWidth - parseFloat(s.paddingLeft) - parseFloat(s.paddingRight) - 24) * devicePixelRatio;
+            return [c.getBoundingClientRect().width * devicePixelRatio, room, Number(c.dataset.scale)];"""
+        widths = []
+        for zoom in (1, 1.5, 2, 3, 4):
+            # Zoom z on a window 1280 device pixels wide: z device pixels a
+            # CSS pixel, a viewport 1280/z CSS pixels wide.
+            b.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+                'width': round(1280 / zoom), 'height': round(800 / zoom), 'deviceScaleFactor': zoom, 'mobile': False})
+            b.wait_for("devicePixelRatio === %s && document.getElementById('lcd').getBoundingClientRect().width"
+                       " * devicePixelRatio === 240 * Number(document.getElementById('lcd').dataset.scale)" % zoom,
+                       'the LCD to follow zoom %s' % zoom)
+            width, room, scale = b.js(measure)
+            self.assertEqual(width, 240 * scale, 'zoom %s: a whole scale' % zoom)
+            self.assertLessEqual(width, room, 'zoom %s: within the page' % zoom)
+            # Three device pixels a pixel at 100%, more with zoom, until
+            # the next scale would not fit.
+            self.assertTrue(scale == int(3 * zoom) or width + 240 > room, (zoom, width, room))
+            widths.append(width)
+        self.assertEqual(widths, sorted(widths))
+        self.assertGreater(widths[2], widths[0], 'at 200% the LCD has more device pixels than at 100%')
+
+    def test_a_phones_pinch_zoom_enlarges_the_lcd(self):
+        b = self.browser
+        self.size(390, 844, phone=True)
+        b.open_document('MEMO.TXT')
+        on_screen = ("return document.getElementById('lcd').getBoundingClientRect().width * "
+                     "(window.visualViewport ? visualViewport.scale : 1)")
+        before = b.js(on_screen)
+        b.driver.execute_cdp_cmd('Emulation.setPageScaleFactor', {'pageScaleFactor': 2})
+        b.wait_for("window.visualViewport.scale === 2", 'the pinch zoom')
+        time.sleep(0.3)  # a resize, if any, has been handled
+        self.assertAlmostEqual(b.js(on_screen), 2 * before, delta=1)
+
+    def test_every_control_is_at_least_24_css_pixels_each_way(self):
+        b = self.browser
+        for width, height, phone in [(1280, 800, False), (390, 844, True)]:
+            with self.subTest(size='%dx%d' % (width, height)):
+                self.size(width, height, phone)
+                b.open_document('MEMO.TXT')
+                b.js("return Module.mibr.writeDocument('NOTE.TXT', new Uint8Array([0x61, 13, 10]))")
+                b.js("showDocuments(); document.getElementById('show-keys').click()")
+                small = b.js("""const out = [];
+                    for (const e of document.querySelectorAll('a, button, input, select, textarea, label.button')) {
+                      if (e.id === 'keys-in' || e.id === 'upload') continue;  // hidden; the label is the target
+                      const r = e.getBoundingClientRect();
+                      if (r.width < 24 || r.height < 24) out.push([e.id || e.textContent.trim(), r.width, r.height]);
+                    }
+                    return out;""")
+                self.assertEqual(small, [])
 
     def test_a_refused_rename_is_announced_and_focus_follows_the_list(self):
         b = self.browser
