@@ -121,6 +121,9 @@ class ScreenReaderTest(unittest.TestCase):
             self.assertEqual(self.field_line(), line, name)
             others = [l for l in ('abc', '日本語', '漢字') if l != line and any(l in h for h in heard)]
             self.assertEqual(others, [], '%s: another line heard: %s' % (name, heard))
+        # Orca's where am I (KP_Enter) reads the cursor's whole line.
+        heard = self.key('where am I', 'KP_Enter')
+        self.assertHeardOnce(heard, '漢字', 'where am I')
         heard = self.key('Ctrl+E', 'ctrl+e')
         self.assertHeardOnce(heard, '漢字', 'Ctrl+E')
         heard = self.key('Left', 'Left')
