@@ -144,8 +144,10 @@ class ScreenReaderTest(unittest.TestCase):
         heard = self.key('y', 'y')
         self.assertTrue([h for h in heard if re.match(r'Saved at \d\d:\d\d\.', h)], heard)
         self.assertNothingTwice(heard, 'y')
-        # A composition dropped.
+        # A composition: F2 waits until it ends; Esc drops it.
         self.step('ka', d.type('ka'))
+        heard = self.key('F2 during a composition', 'F2')
+        self.assertHeardOnce(heard, 'Enter or Esc ends the composition first', 'F2 during a composition')
         heard = self.key('Esc drops it', 'Escape')
         self.assertHeardOnce(heard, 'cancelled', 'Esc drops it')
         # Help, and back to the line.

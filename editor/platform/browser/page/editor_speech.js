@@ -42,9 +42,9 @@ window.addEventListener('load', () => setTimeout(() => {
 // "waits for more".
 const drawnMarks = /[¶＿]/g;
 // The marks of the editor's messages and help screen, which a reader would
-// name one by one: 【】 around a message, ‖ between its fields, ■ in the
-// help's title.
-const messageMarks = /[【】‖■]+/g;
+// name one by one: 【】 around a message, ‖ between its fields, ★ around a
+// warning, ■ in the help's title.
+const messageMarks = /[【】‖★■]+/g;
 
 // Sets a live region's text; the same text again is said again (a
 // zero-width space tells the two apart).  parts are strings in the
@@ -201,7 +201,8 @@ function speakAtRest() {
     editorSpeech.said.kana = editorSpeech.said.candidate = '';
   }
 
-  const question = state.shows === 'message' && state.waits;
+  // A question (y/n/Esc), not a message that waits for any key.
+  const question = state.shows === 'message' && state.waits && statusText.normalize('NFKC').includes('(y/n/Esc)');
   let editorSaid = false;
   if (state.shows === 'message' && statusText) {
     const message = messageSpeech(statusText);
