@@ -8,7 +8,6 @@ speech-dispatcher), Orca, and Chromium driven by chromedriver for looking
 at the page's state.  Keys go to the desktop through xdotool, as a person
 types them, so that Orca hears them too.
 """
-import json
 import os
 import re
 import shutil
@@ -128,26 +127,24 @@ class Desktop:
         self._spawn(['/usr/libexec/at-spi-bus-launcher', '--launch-immediately'])
         self._spawn(['openbox'])
         time.sleep(1.0)
-        self._orca_settings()
+        # Orca with its own defaults; its greeting shows that speech works.
         self._spawn(['orca', '--replace', '--debug-file=' + self.orca_log])
-        self._wait_for_log(self.orca_log, 'ORCA: Starting|Orca is now|Welcome to Orca|Screen reader on', 30)
+        if not self._wait_for_speech('Screen reader on', 30):
+            try:
+                with open(self.orca_log, errors='replace') as f:
+                    tail = f.read()[-2000:]
+            except FileNotFoundError:
+                tail = '(no debug file)'
+            raise RuntimeError('Orca said nothing within 30 s; the end of its debug file:\n' + tail)
         self._start_chromium()
 
-    def _orca_settings(self):
-        """Orca's own defaults, with its first-start greeting left out."""
-        orca = os.path.join(self.env['XDG_DATA_HOME'], 'orca')
-        os.makedirs(orca, exist_ok=True)
-
-    def _wait_for_log(self, path, pattern, timeout):
+    def _wait_for_speech(self, text, timeout):
         end = time.time() + timeout
         while time.time() < end:
-            try:
-                with open(path, errors='replace') as f:
-                    if re.search(pattern, f.read()):
-                        return
-            except FileNotFoundError:
-                pass
+            if any(text in h for h in self.heard_since(0)):
+                return True
             time.sleep(0.2)
+        return False
 
     def _start_chromium(self):
         self.profile = os.path.join(self.root, 'chromium')

@@ -30,8 +30,15 @@ class ScreenReaderTest(unittest.TestCase):
         path = os.environ.get('MIBR_ORCA_TRANSCRIPT')
         if path:
             with open(path, 'w') as f:
+                f.write('| step | heard |\n|---|---|\n')
                 for step, heard in cls.steps:
                     f.write('| %s | %s |\n' % (step, ' / '.join(heard) or '(nothing)'))
+                # An utterance said twice in one step, typed letters aside.
+                repeats = [step for step, heard in cls.steps
+                           if len({h for h in heard if len(h) > 1}) < len([h for h in heard if len(h) > 1])]
+                f.write('\n%d steps, %d utterances, %d steps with an utterance heard twice%s\n' % (
+                    len(cls.steps), sum(len(h) for _, h in cls.steps), len(repeats),
+                    (': ' + ', '.join(repeats)) if repeats else ''))
         cls.desktop.close()
 
     # ---- steps ------------------------------------------------------------------

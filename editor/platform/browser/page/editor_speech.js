@@ -122,7 +122,8 @@ function lastKeyIs(test) {
 // The field holds the cursor's line, the caret at its column.  A reader
 // reads the new line after Up or Down only when the caret's offset changes;
 // where the column alone would leave it where it was, the line is put
-// after an empty one, so that the caret moves all the same.
+// after an empty one, so that the caret moves all the same.  (Other keys
+// have their new line announced and leave the field's form as it is.)
 function showLineInField(state, newLine) {
   const field = softKeys.field;
   if (softKeys.composing) return;  // an input method's composition is there
@@ -159,7 +160,8 @@ function speakAtRest() {
   const screen = Module.mibr.screenText();
   const started = said.lineNumber !== null;
   const newLine = started && state.lineNumber !== said.lineNumber;
-  showLineInField(state, newLine);
+  const byReader = lastKeyIs((k) => k.plain && !k.bar && readerLineKeys.has(k.key));
+  showLineInField(state, newLine && byReader);
   if (!screen) return;
   const statusText = screen.rows[6].replace(drawnMarks, '').trim();
 
@@ -222,7 +224,6 @@ function speakAtRest() {
   // The line the cursor is on, where the reader does not read it itself:
   // after help, the ends of the text, a new line, a join, a move across a
   // line's end; not after a typed character that only wrapped the line.
-  const byReader = lastKeyIs((k) => k.plain && !k.bar && readerLineKeys.has(k.key));
   const typed = lastKeyIs((k) => k.plain && !k.bar && k.key.length === 1);
   const lineResult = lastKeyIs((k) => k.ctrl && lineResultKeys.has(k.key.toLowerCase()));
   if (started && !composing && !question &&

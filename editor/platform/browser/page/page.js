@@ -18,6 +18,7 @@ const page = {
   doc: new URLSearchParams(location.search).get('doc'),
   status: null,        // the exit status once the editor has ended
   storageNote: '',
+  storing: false,      // a store of the drives is under way
 };
 
 // The state and the storage note are live regions of their own, so that
@@ -27,10 +28,11 @@ function showState() {
   if (page.status !== null) text = 'mibr ended with status ' + page.status + '.';
   else if (Module.mibr && Module.mibr.running) text = 'Editing ' + shownName(page.doc) + '.';
   else if (!page.doc) text = 'Choose a document to open.';
-  const [doc, note] = page.state.children;
+  const [doc, note, storing] = page.state.children;
   if (doc.textContent !== text) doc.textContent = text;
   const noteText = page.storageNote ? ' ' + page.storageNote : '';
   if (note.textContent !== noteText) note.textContent = noteText;
+  storing.textContent = page.storing ? ' Storing…' : '';
 }
 
 // A document's name as the user knows it: the name of the file it was
@@ -184,8 +186,14 @@ var Module = {
   print: print,
   printErr: print,
   onStorage: (s) => {
-    page.storageNote = s.stored ? (!page.doc || documentSaved() ? 'Stored in this browser.' : 'Not saved yet.')
-      : s.storing ? 'Storing…' : 'The browser did not take the last changes: download what you need.';
+    // While a store is under way the last note stays: "Storing…" is shown
+    // beside it, not announced, so that a note comes back only when it
+    // changes.
+    page.storing = !s.stored && s.storing > 0;
+    if (!page.storing) {
+      page.storageNote = s.stored ? (!page.doc || documentSaved() ? 'Stored in this browser.' : 'Not saved yet.')
+        : 'The browser did not take the last changes: download what you need.';
+    }
     document.body.dataset.stored = s.stored && !s.storing ? 'yes' : 'no';
     showState();
     if (s.stored) showDocuments();
