@@ -156,6 +156,18 @@ class AccessTest(unittest.TestCase):
         self.assertEqual(field_now(), ('日本ご', 1))
         b.type(Keys().press('Down'))
         self.assertEqual(field_now(), ('abc', 1))
+        # Up and Down are read by the reader from the field; the key bar's
+        # ^T (Ctrl+T is the browser's) and Ctrl+E are announced.
+        self.assertNotIn('日本ご', AxTree(b.driver).live_texts())
+        passed = b.js("return Module.mibr.keyEvents;")
+        b.js("document.querySelector('#key-bar button[data-key=\"Ctrl+T\"]').click()")
+        b.wait_for('Module.mibr.keyEvents > %d' % passed, 'the bar key')
+        b.wait_for_rest()
+        self.assertEqual(field_now(), ('日本ご', 0))
+        self.assertIn('日本ご', AxTree(b.driver).live_texts())
+        b.type(Keys().ctrl('e'))
+        self.assertEqual(field_now(), ('abc', 3))
+        self.assertIn('abc', AxTree(b.driver).live_texts())
         # The document's text is Japanese, the page's controls English.
         self.assertEqual(b.js("return document.getElementById('keys-in').lang"), 'ja')
         self.assertEqual(b.js("return document.documentElement.lang"), 'en')

@@ -203,6 +203,20 @@ class ScreenReaderTest(unittest.TestCase):
         heard = self.step('Open', d.settle(m, quiet=1.2))
         self.assertInFocusModeInTheField(heard, 'Open')
 
+        # PgDn and PgUp in a longer document: each new line once.
+        self.key('Esc', 'Escape')
+        text = ''.join('%d行目\r\n' % n for n in range(1, 21)).encode('cp932')
+        d.js("return Module.mibr.writeDocument('LONG.TXT', new Uint8Array(arguments[0]))", list(text))
+        self.open_page('?doc=LONG.TXT')
+        for key in ('Next', 'Next', 'Next', 'Prior'):
+            name = 'PgDn' if key == 'Next' else 'PgUp'
+            was = self.field_line()
+            heard = self.key(name, key)
+            line = self.field_line()
+            self.assertNotEqual(line, was, name)
+            self.assertHeardOnce(heard, line, name)
+            self.assertNothingTwice(heard, name)
+
 
 if __name__ == '__main__':
     unittest.main()
