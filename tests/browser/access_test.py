@@ -56,8 +56,10 @@ class AxTree:
         return ''.join(self.text(self.nodes[c]) for c in node.get('childIds', []) if c in self.nodes)
 
     def live_texts(self):
-        """The text of each live region: each node of role status or alert."""
-        return [self.text(n) for n in self.nodes.values() if n.get('role', {}).get('value') in ('status', 'alert')]
+        """The text of each live region: each node of role status or alert
+        (without the zero-width space that marks a text said again)."""
+        return [self.text(n).replace('\u200b', '') for n in self.nodes.values()
+                if n.get('role', {}).get('value') in ('status', 'alert')]
 
 
 class AccessTest(unittest.TestCase):
