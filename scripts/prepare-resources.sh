@@ -4,6 +4,10 @@
 #   c:\font\elisa100.fnt        from Debian's fonts-misaki (mkfont)
 #   c:\dic\jisyo.idx, jisyo.dic from Debian's skkdic and skkdic-extra, chosen
 #                               with mecab-ipadic's word costs (mkdict)
+#   c:\dic\jisyo.prd           the words prediction offers (mkpredict), from
+#                               mecab-ipadic's costs and, when installed
+#                               (install-deps.sh coverage), the Japanese
+#                               documentation of tools/dict_coverage/debian-docs.sh
 # Drive c: is the folder "c" under MIBR_ROOT (default $XDG_DATA_HOME/mibr,
 # else ~/.local/share/mibr).  An existing jisyo.dic is never replaced: the
 # editor's learning keeps the user's candidate order in it.
@@ -15,6 +19,7 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$repo/build}"
 mkfont="$build/tools/mkfont"
 mkdict="$build/tools/mkdict"
+mkpredict="$build/tools/mkpredict"
 
 if [ -n "${MIBR_ROOT:-}" ]; then
   root="$MIBR_ROOT"
@@ -94,4 +99,27 @@ if [ -z "$dic" ]; then
   [ -n "$idx" ] && rm -f "$idx"
   mv "$tmp/jisyo.idx" "$dic_dir/jisyo.idx"
   mv "$tmp/jisyo.dic" "$dic_dir/jisyo.dic"
+fi
+
+# The prediction data.  It holds no learned order (what prediction learns
+# is kept in memory), so a missing one is simply written.
+if [ -z "$(entry_ci "$dic_dir" jisyo.prd)" ]; then
+  need_tool "$mkpredict"
+  ptmp="$(mktemp -d "$dic_dir/.mkpredict.XXXXXX")"
+  trap 'rm -rf "${tmp:-}" "$ptmp"' EXIT
+  texts=()
+  if command -v mecab >/dev/null && command -v w3m >/dev/null &&
+     [ -r /usr/share/debian-reference/debian-reference.ja.txt.gz ] &&
+     [ -r /usr/share/doc/debian/FAQ/debian-faq.ja.txt.gz ] && dpkg -L gimp-help-ja >/dev/null 2>&1; then
+    echo "Writing the prediction data $dic_dir/jisyo.prd from mecab-ipadic and Debian's Japanese documentation"
+    LC_ALL=C.UTF-8 bash "$repo/tools/dict_coverage/debian-docs.sh" "$ptmp/docs" >/dev/null
+    for t in "$ptmp/docs"/*.txt; do
+      mecab -b 4194304 "$t" >"$t.mecab"
+      texts+=("$t.mecab")
+    done
+  else
+    echo "Writing the prediction data $dic_dir/jisyo.prd from mecab-ipadic alone (no words after a commit: install-deps.sh coverage for the texts)"
+  fi
+  "$mkpredict" "$ptmp" "${texts[@]}" | tail -n 1 | while IFS= read -r line; do printf '%s\n' "${line//$ptmp/$dic_dir}"; done
+  mv "$ptmp/jisyo.prd" "$dic_dir/jisyo.prd"
 fi
