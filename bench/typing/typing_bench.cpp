@@ -239,8 +239,17 @@ long most_predicted_a_key = 0;   // lines of jisyo.prd alone
 
 long lines_read() { return dictionary_lines + static_cast<long>(PredictionFile.lines_read); }
 
+long keys_after_end = 0;
+
 bool supply_key() {
     std::unique_lock<std::mutex> l(lock);
+    if (finished) {
+        // The user has gone, yet the editor asks on (a save that failed
+        // leaves F3's question): it is answered no, and the run fails.
+        if (++keys_after_end > 20) std::abort();
+        keyboard_push(keys_after_end % 2 ? pc_keys::for_char('n') : pc_keys::function_key(3, 0));
+        return true;
+    }
     long now = lines_read();
     if (now - lines_at_last_key > most_lines_a_key) most_lines_a_key = now - lines_at_last_key;
     lines_at_last_key = now;
@@ -273,13 +282,17 @@ typing::Screen screen() {
     return s;
 }
 
-const char document_name[] = "TYPED.TXT";
+// Each part of the text is a document of its own: the editor saves only
+// over a file it knows.
+char document_name[32];
+int documents = 0;
 
 void open_new_document() {
+    std::snprintf(document_name, sizeof document_name, "T%04d.TXT", ++documents);
     std::remove(document_name);
-    std::snprintf(DocumentNames.arg_name, sizeof DocumentNames.arg_name, "%s", document_name);
-    std::snprintf(DocumentNames.base_name, sizeof DocumentNames.base_name, "%s", document_name);
-    std::snprintf(DocumentNames.save_name, sizeof DocumentNames.save_name, "%s", document_name);
+    std::snprintf(DocumentNames.arg_name, sizeof DocumentNames.arg_name, "%.12s", document_name);
+    std::snprintf(DocumentNames.base_name, sizeof DocumentNames.base_name, "%.12s", document_name);
+    std::snprintf(DocumentNames.save_name, sizeof DocumentNames.save_name, "%.12s", document_name);
     reset_text_state();
     new_document();
 }
@@ -385,7 +398,7 @@ int main(int argc, char** argv) {
         std::fwrite(utf8.data(), 1, utf8.size(), out);
         std::fclose(out);
     }
-    const bool same = saved == expected;
+    const bool same = saved == expected && keys_after_end == 0;
     std::printf("%s keys %ld characters %ld words %ld picked %ld picks %ld other %ld lines_read %ld most_a_key %ld most_prediction_a_key %ld\n",
                 argv[1], counts.keys, counts.characters, counts.words, counts.words_picked, counts.picks,
                 counts.other_characters, lines_read(), most_lines_a_key, most_predicted_a_key);

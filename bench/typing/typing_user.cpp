@@ -12,6 +12,7 @@ namespace {
 
 constexpr char32_t mark = U'\uFF3F';   // ＿ after a composition
 constexpr int walk_limit = 40;
+constexpr size_t composition_chars = 17;
 
 // The editor's romaji table turned round: kana to the shortest key.
 struct Inverse {
@@ -188,9 +189,14 @@ private:
         size_t i = piece_at(pos);
         const Piece& first = line_.pieces[i];
         // Runs of kana, of katakana and of symbols are one composition.
+        // A composition holds 37 bytes: a run stops before it would pass
+        // 17 characters.
         size_t j = i + 1;
+        size_t run = first.text.size();
         if (first.kind == Kind::kana || first.kind == Kind::katakana || first.kind == Kind::symbol)
-            while (j < line_.pieces.size() && line_.pieces[j].kind == first.kind) ++j;
+            while (j < line_.pieces.size() && line_.pieces[j].kind == first.kind &&
+                   run + line_.pieces[j].text.size() <= composition_chars)
+                run += line_.pieces[j++].text.size();
         std::u32string text;
         std::string reading, keys;
         for (size_t k = i; k < j; ++k) {
@@ -215,7 +221,8 @@ private:
             for (size_t k = i; k < j; ++k) keys += key_of_symbol(line_.pieces[k].sjis);
             break;
         default:
-            if (!romaji_of(reading, keys)) return type_other(pos, end, false);
+            if (reading.size() / 2 > composition_chars || !romaji_of(reading, keys))
+                return type_other(pos, end, false);
         }
         after = compose(pos, keys);
         if (after != pos) return after;
