@@ -105,21 +105,10 @@ fi
 # is kept in memory), so a missing one is simply written.
 if [ -z "$(entry_ci "$dic_dir" jisyo.prd)" ]; then
   need_tool "$mkpredict"
+  echo "Writing the prediction data $dic_dir/jisyo.prd"
   ptmp="$(mktemp -d "$dic_dir/.mkpredict.XXXXXX")"
   trap 'rm -rf "${tmp:-}" "$ptmp"' EXIT
-  texts=()
-  if command -v mecab >/dev/null && command -v w3m >/dev/null &&
-     [ -r /usr/share/debian-reference/debian-reference.ja.txt.gz ] &&
-     [ -r /usr/share/doc/debian/FAQ/debian-faq.ja.txt.gz ] && dpkg -L gimp-help-ja >/dev/null 2>&1; then
-    echo "Writing the prediction data $dic_dir/jisyo.prd from mecab-ipadic and Debian's Japanese documentation"
-    LC_ALL=C.UTF-8 bash "$repo/tools/dict_coverage/debian-docs.sh" "$ptmp/docs" >/dev/null
-    for t in "$ptmp/docs"/*.txt; do
-      mecab -b 4194304 "$t" >"$t.mecab"
-      texts+=("$t.mecab")
-    done
-  else
-    echo "Writing the prediction data $dic_dir/jisyo.prd from mecab-ipadic alone (no words after a commit: install-deps.sh coverage for the texts)"
-  fi
-  "$mkpredict" "$ptmp" "${texts[@]}" | tail -n 1 | while IFS= read -r line; do printf '%s\n' "${line//$ptmp/$dic_dir}"; done
+  bash "$repo/tools/mkpredict/build-prediction.sh" "$mkpredict" "$ptmp" | tail -n 1 |
+    while IFS= read -r line; do printf '%s\n' "${line//$ptmp/$dic_dir}"; done
   mv "$ptmp/jisyo.prd" "$dic_dir/jisyo.prd"
 fi
