@@ -39,7 +39,7 @@ target_link_options(mibr PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main']"
   --pre-js ${browser_dir}/mibr_api.js)
 
-set(page_assets index.html page.css page.js soft_keys.js screen_text.js document_actions.js editor_speech.js
+set(page_assets index.html page.css page.js soft_keys.js screen_text.js document_actions.js editor_speech.js prediction_speech.js
   offline.js manifest.webmanifest icon.svg)
 foreach(asset ${page_assets})
   configure_file(${browser_dir}/page/${asset} ${site}/${asset} COPYONLY)

@@ -187,6 +187,7 @@ var Module = {
   onRest: () => queueMicrotask(() => {
     showScreenText();
     speakAtRest();
+    speakOfferedWords();
     showHostLine();
     keepForOffline();
   }),
