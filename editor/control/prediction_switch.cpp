@@ -17,6 +17,9 @@ namespace {
 
 // Beside the user's dictionary; "1" or "0".
 const char state_path[] = "c:\\dic\\predict.cfg";
+// The words committed lately, kept while learning (F4) is on.
+const char recent_path[] = "c:\\dic\\jisyo.rcn";
+char recent_buffer[prediction_recent_text_size];
 
 const char on_text[] = "\x81\x79\x97\x5c\x91\xaa\x4f\x4e\x81\x7a";             // 【予測ON】
 const char off_text[] = "\x81\x79\x97\x5c\x91\xaa\x4f\x46\x46\x81\x7a";        // 【予測OFF】
@@ -43,6 +46,14 @@ void remember(uint16_t on) {
     dos_replace_file(state_path, &c, 1);
 }
 
+void load_recent() {
+    FILE* f = dos_open(recent_path, "rb");
+    if (!f) return;
+    size_t n = fread(recent_buffer, 1, sizeof recent_buffer, f);
+    fclose(f);
+    recent_from_text(recent_buffer, n);
+}
+
 void hide_row() {
     PredictionRow.shown = 0;
     clear_status();
@@ -55,6 +66,7 @@ void open_prediction() {
     PredictionRow = PredictionRowRecord{};
     forget_recent();
     PredictionState.file_status = open_prediction_file();
+    load_recent();
     if (!remembered_on()) return;
     if (PredictionState.file_status == prediction_file_ok)
         PredictionState.on = 1;
@@ -84,6 +96,8 @@ void prediction_committed(const char* word, const char* reading) {
     PredictionStateRecord& s = PredictionState;
     if (!s.on) return;
     learn_recent(word, reading);
+    // As the dictionary's order: kept in the file only while learning is on.
+    if (EditorFlags.learning == 1) dos_replace_file(recent_path, recent_buffer, recent_text(recent_buffer));
     size_t n = strlen(word);
     if (n >= sizeof s.last_word) n = 0;
     memcpy(s.last_word, word, n);

@@ -63,6 +63,12 @@ void predict_next(const char* word);
 void learn_recent(const char* word, const char* reading);
 // Empties the recency list.
 void forget_recent();
+// The recency list as lines "word reading", the latest first, into out
+// (prediction_recent_text_size bytes); the bytes written.  And read back
+// from such text (lines that do not fit are passed over).
+constexpr int prediction_recent_text_size = prediction_recent_capacity * 2 * prediction_word_size;
+size_t recent_text(char* out);
+void recent_from_text(const char* text, size_t n);
 
 // Reads the line at pos of jisyo.prd into out (prediction_line_size bytes,
 // LF dropped, NUL-ended); the offset after it, or -1 past end.

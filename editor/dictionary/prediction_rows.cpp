@@ -204,6 +204,47 @@ void learn_recent(const char* word, const char* reading) {
 
 void forget_recent() { Recent.count = 0; }
 
+size_t recent_text(char* out) {
+    size_t at = 0;
+    for (int i = 0; i < Recent.count; ++i) {
+        const PredictionWord& w = Recent.words[i];
+        size_t wn = strlen(w.word), rn = strlen(w.reading);
+        if (at + wn + rn + 2 > static_cast<size_t>(prediction_recent_text_size)) break;
+        memcpy(out + at, w.word, wn);
+        at += wn;
+        out[at++] = ' ';
+        memcpy(out + at, w.reading, rn);
+        at += rn;
+        out[at++] = '\n';
+    }
+    return at;
+}
+
+void recent_from_text(const char* text, size_t n) {
+    // The latest comes first in the text: learned last.
+    size_t end = n;
+    while (end > 0) {
+        size_t start = end - 1;
+        while (start > 0 && text[start - 1] != '\n') --start;
+        const char* line = text + start;
+        size_t len = end - start;
+        if (len > 0 && line[len - 1] == '\n') --len;
+        const char* sp = static_cast<const char*>(memchr(line, ' ', len));
+        if (sp) {
+            char word[prediction_word_size], reading[prediction_word_size];
+            size_t wn = static_cast<size_t>(sp - line), rn = len - wn - 1;
+            if (wn < sizeof word && rn < sizeof reading) {
+                memcpy(word, line, wn);
+                word[wn] = '\0';
+                memcpy(reading, sp + 1, rn);
+                reading[rn] = '\0';
+                learn_recent(word, reading);
+            }
+        }
+        end = start;
+    }
+}
+
 int text_cells(const uint8_t* s, size_t n) {
     int cells = 0;
     for (size_t i = 0; i < n; ++i, ++cells)

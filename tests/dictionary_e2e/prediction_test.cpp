@@ -150,6 +150,20 @@ TEST_F(Prediction, TheStateIsKeptAcrossRuns) {
     EXPECT_EQ(m.read("c:\\dic\\predict.cfg"), "0");
 }
 
+TEST_F(Prediction, LearningKeepsTheWordsUsedLately) {
+    // Learning off: the word comes first for the rest of the run only.
+    Typed off = type(m, "F5 \"kai\" \"3\" F3 \"n\"");
+    EXPECT_FALSE(m.exists("c:\\dic\\jisyo.rcn"));
+    Typed later = type(m, "\"ka\" SNAP Esc");
+    EXPECT_EQ(later.status, std::vector<std::string>{"か＿１仮名２会議"});
+    // Learning on: kept for the next run.  階段 now comes first, so 2 is
+    // 会議, which then comes before it.
+    Typed on = type(m, "F4 \"kai\" \"3\" Enter \"kai\" \"2\" F3 \"n\"");
+    EXPECT_EQ(utf8(m.read("c:\\dic\\jisyo.rcn")), "会議 かいぎ\n階段 かいだん\n");
+    Typed next = type(m, "\"ka\" SNAP Esc");
+    EXPECT_EQ(next.status, std::vector<std::string>{"か＿１会議２階段３仮名"});
+}
+
 TEST_F(Prediction, AMissingOrDamagedFileLeavesItOff) {
     struct Case {
         const char* what;
