@@ -371,8 +371,6 @@ int main(int argc, char** argv) {
         }
     });
     open_new_document();
-    long picks_before = 0;
-    (void)picks_before;
     for (;;) {
         main_loop();
         saved += read_file(document_name);

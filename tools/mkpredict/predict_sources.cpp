@@ -73,6 +73,10 @@ bool double_byte_sjis(const std::string& in, const char* from, std::string& out)
         // would show a gap.
         if (b >= 0x85 && b <= 0x88) return false;
         if (b >= 0xED) return false;
+        // A full-width digit in a word would read as the digit that takes
+        // the next one on the row.
+        uint8_t t = static_cast<uint8_t>(out[i + 1]);
+        if (b == 0x82 && t >= 0x4F && t <= 0x58) return false;
     }
     return true;
 }
