@@ -77,6 +77,12 @@ constexpr uint16_t dictionary_end_key = 0xFFFF;
 //   にほんご /日本語/   へんかん /変換/返還/   わたし /私/渡し/
 std::vector<std::string> default_dictionary_lines();
 
+// Prediction's jisyo.prd from UTF-8 lines, laid out as mkpredict writes it:
+// word lines "reading word rank" and lines of a prefix's best words
+// "prefix\t/word reading/.../", grouped by their first character under an
+// index; next-word lines "word\t/word reading/.../" after them.
+std::string make_prediction(std::vector<std::string> word_lines, std::vector<std::string> next_lines);
+
 struct RunResult {
     int status = -1;             // exit status, or -1 when killed by a signal
     std::string out;             // standard output
