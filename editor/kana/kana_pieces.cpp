@@ -45,7 +45,7 @@ void draw_composition(const char* s, const uint8_t* row, size_t row_n) {
         std::memcpy(shown, s, n);
         shown[n++] = 0x81;   // ＿
         shown[n++] = 0x51;
-        std::memcpy(shown + n, row, row_n);
+        if (row_n > 0) std::memcpy(shown + n, row, row_n);
         n += row_n;
         shown[n] = 0;
         put_text_row(shown, static_cast<int16_t>(n), status_row);
