@@ -49,10 +49,21 @@ if(MIBR_BUILD_DATA)
     COMMAND mkdict --check ${data}/dic/jisyo.idx ${data}/dic/jisyo.dic
     DEPENDS mkdict
     COMMENT "Building the default dictionary from skkdic")
+  # Prediction's words: from the texts where they are installed, unless
+  # MIBR_PREDICTION_TEXTS is OFF (the Debian package: its Build-Depends alone).
+  option(MIBR_PREDICTION_TEXTS "Build jisyo.prd from the installed Japanese documentation too" ON)
+  set(prediction_only)
+  if(NOT MIBR_PREDICTION_TEXTS)
+    set(prediction_only --lexicon-only)
+  endif()
+  add_custom_command(OUTPUT ${data}/dic/jisyo.prd
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tools/mkpredict/build-prediction.sh ${prediction_only} $<TARGET_FILE:mkpredict> ${data}/dic
+    DEPENDS mkpredict
+    COMMENT "Building the prediction data from mecab-ipadic")
   add_custom_target(mibr_data ALL DEPENDS
-    ${data}/font/elisa100.fnt ${data}/dic/jisyo.idx ${data}/dic/jisyo.dic)
+    ${data}/font/elisa100.fnt ${data}/dic/jisyo.idx ${data}/dic/jisyo.dic ${data}/dic/jisyo.prd)
   set(read_only PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
   install(FILES ${data}/font/elisa100.fnt DESTINATION ${CMAKE_INSTALL_DATADIR}/mibr/font ${read_only})
-  install(FILES ${data}/dic/jisyo.idx ${data}/dic/jisyo.dic
+  install(FILES ${data}/dic/jisyo.idx ${data}/dic/jisyo.dic ${data}/dic/jisyo.prd
     DESTINATION ${CMAKE_INSTALL_DATADIR}/mibr/dic ${read_only})
 endif()

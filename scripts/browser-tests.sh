@@ -14,4 +14,4 @@ cd "$repo/tests/browser"
 # axe-core, at the version package-lock.json pins, from the npm registry.
 command -v npm >/dev/null || bash "$repo/scripts/install-deps.sh" npm
 npm ci --no-audit --no-fund --loglevel=error >/dev/null
-"$python" -m unittest -v page_test phone_test access_test composition_test screen_reader_test "$@"
+"$python" -m unittest -v page_test phone_test access_test composition_test screen_reader_test prediction_test "$@"

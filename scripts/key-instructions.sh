@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${MIBR_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIBR_BUILD_TESTS=ON >/dev/null
-cmake --build "$build" -j "${JOBS:-8}" --target mibr key_floor mkfont mkdict >/dev/null
+cmake --build "$build" -j "${JOBS:-8}" --target mibr key_floor mkfont mkdict mkpredict >/dev/null
 root="$(cd "$build" && pwd)/key-instructions-root"
 MIBR_ROOT="$root" bash scripts/prepare-resources.sh "$build" >/dev/null
 python3 bench/key_instructions.py "$build/editor/mibr" "$build/bench/key_floor" "$root" "$@"

@@ -84,6 +84,11 @@ std::vector<std::string> default_dictionary_lines();
 std::vector<std::string> program_environment(const std::map<std::string, std::string>& extra);
 // The same locale for a shell command line: put before the command.
 constexpr char default_locale_shell[] = "unset LC_ALL LC_CTYPE; export LANG=C; ";
+// Prediction's jisyo.prd from UTF-8 lines, laid out as mkpredict writes it:
+// word lines "reading word rank" and lines of a prefix's best words
+// "prefix\t/word reading/.../", grouped by their first character under an
+// index; next-word lines "word\t/word reading/.../" after them.
+std::string make_prediction(std::vector<std::string> word_lines, std::vector<std::string> next_lines);
 
 struct RunResult {
     int status = -1;             // exit status, or -1 when killed by a signal

@@ -152,7 +152,7 @@ Module.mibr = (function () {
     const lines = UTF8ToString(Module._browser_speech_text()).split('\n');
     const n = lines[0].split(' ').map(Number);
     return {
-      shows: ['nothing', 'message', 'composition', 'candidate'][n[0]] || 'nothing',
+      shows: ['nothing', 'message', 'composition', 'candidate', 'prediction'][n[0]] || 'nothing',
       waits: n[1] === 1, place: n[2], count: n[3], column: n[4], keysRead: n[5], lineNumber: n[6],
       kana: lines[1] || '', line: lines.slice(2).join('\n'),
     };

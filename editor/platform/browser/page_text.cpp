@@ -59,10 +59,11 @@ extern "C" {
 
 // What the page's field and live regions say, as lines:
 //   "shows waits place count column keys line" (shows: what the status row
-//   holds, 0 nothing, 1 a message, 2 a composition, 3 a candidate; waits: 1
-//   when the editor waits for an answer; a candidate's place and count; the
-//   cursor's column on its line, in characters; the keys read so far; the
-//   number of the display line the cursor is on);
+//   holds, 0 nothing, 1 a message, 2 a composition, 3 a candidate, 4 the
+//   words prediction offers after a commit; waits: 1 when the editor waits
+//   for an answer; a candidate's place and count, or the number of words
+//   offered; the cursor's column on its line, in characters; the keys read
+//   so far; the number of the display line the cursor is on);
 //   the kana being composed;
 //   the display line the cursor is on, without its line end.
 EMSCRIPTEN_KEEPALIVE const char* browser_speech_text() {

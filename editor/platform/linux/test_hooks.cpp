@@ -45,6 +45,8 @@ void test_on_key_read(void (*observer)()) {
     keyboard_set_observers(key_read_observer, keys_exhausted_handler);
 }
 
+void test_on_key_wanted(bool (*supplier)()) { keyboard_set_supplier(supplier); }
+
 void test_on_keys_exhausted(void (*handler)()) {
     keys_exhausted_handler = handler;
     keyboard_set_observers(key_read_observer, keys_exhausted_handler);

@@ -203,6 +203,7 @@ var Module = {
   onRest: () => queueMicrotask(() => {
     showScreenText();
     speakAtRest();
+    speakOfferedWords();
     showHostLine();
     keepForOffline();
   }),
