@@ -18,6 +18,8 @@ namespace {
 
 uint8_t shown_image[video_memory_bytes];
 bool shown_image_kept = false;
+// The display memory as the last lcd_take_changed_bytes found it.
+uint8_t taken_image[lcd_shown_bytes];
 
 }  // namespace
 
@@ -61,6 +63,21 @@ void lcd_keep_shown_image() {
 void lcd_forget_shown_image() { shown_image_kept = false; }
 
 const uint8_t* lcd_final_image() { return shown_image_kept ? shown_image : lcd_memory(); }
+
+void lcd_take_changed_bytes(uint32_t changed[lcd_shown_bytes / lcd_row_bytes]) {
+    lcd_settle();
+    std::memset(changed, 0, sizeof(uint32_t) * (lcd_shown_bytes / lcd_row_bytes));
+    // Eight bytes at a time: a key changes a few dozen bytes of the 1920.
+    for (uint32_t i = 0; i < lcd_shown_bytes; i += 8) {
+        uint64_t now, before;
+        std::memcpy(&now, LcdPorts.memory + i, 8);
+        std::memcpy(&before, taken_image + i, 8);
+        if (now == before) continue;
+        for (uint32_t j = i; j < i + 8; ++j)
+            if (LcdPorts.memory[j] != taken_image[j]) changed[j / lcd_row_bytes] |= 1u << (j % lcd_row_bytes);
+        std::memcpy(taken_image + i, &now, 8);
+    }
+}
 
 void test_record_ports(bool on) {
     LcdPorts.recording = on ? 1 : 0;

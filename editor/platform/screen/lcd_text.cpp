@@ -98,44 +98,115 @@ std::vector<LcdLookAlike> lcd_look_alikes(const uint8_t* font, size_t font_bytes
     return groups;
 }
 
-void lcd_text_read(const LcdGlyphs& glyphs, const uint8_t* lcd, LcdText& text) {
+namespace {
+
+// Each byte's bits in the other order: the controller keeps a pixel row's
+// leftmost pixel in bit 0, a glyph row in bit 7.
+struct ReversedBits {
+    uint8_t of[256];
+};
+
+constexpr ReversedBits make_reversed_bits() {
+    ReversedBits t = {};
+    for (int b = 0; b < 256; ++b) {
+        int r = 0;
+        for (int i = 0; i < 8; ++i)
+            if (b & (1 << i)) r |= 0x80 >> i;
+        t.of[b] = static_cast<uint8_t>(r);
+    }
+    return t;
+}
+
+constexpr ReversedBits reversed_bits = make_reversed_bits();
+
+// The bytes of a pixel row that cell c's glyph and the bar left of it
+// stand in, as a mask of byte numbers.
+uint32_t cell_bytes(int c) {
+    const int left = cell_left + cell_pitch * c;
+    return 1u << (left / 8) | 1u << ((left + 7) / 8);
+}
+uint32_t bar_byte(int c) { return 1u << ((cell_left + cell_pitch * c - 1) / 8); }
+constexpr uint32_t sliver_bytes = 1u << (sliver_left / 8);
+
+void read_cell(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, int c, LcdText& text) {
+    const int left = cell_left + cell_pitch * c;
+    const int shift = left % 8;
+    const uint8_t* at = lcd + cell_pitch * r * lcd_stride + left / 8;
+    uint64_t bits = 0;
+    for (int k = 0; k < 8; ++k, at += lcd_stride) {
+        const unsigned pair = static_cast<unsigned>(at[0]) | static_cast<unsigned>(at[1]) << 8;
+        bits = bits << 8 | reversed_bits.of[(pair >> shift) & 0xFF];
+    }
+    uint32_t u = lcd_text_blank;
+    if (bits != 0) {
+        auto it = std::lower_bound(glyphs.entries.begin(), glyphs.entries.end(), bits,
+                                   [](const LcdGlyphs::Entry& e, uint64_t b) { return e.bits < b; });
+        u = it != glyphs.entries.end() && it->bits == bits ? lcd_glyph_unicode(it->glyph) : lcd_text_unknown;
+    }
+    text.cells[r][c] = u;
+}
+
+// The bar: the blank column left of a cell inked on all 9 pixel rows of
+// the text row, which no glyph ever reaches.
+void read_bar(const uint8_t* lcd, int r, LcdText& text) {
+    const int top = cell_pitch * r;
+    text.bar_col[r] = -1;
+    for (int c = 0; c <= lcd_text_cols; ++c) {
+        const int x = cell_left + cell_pitch * c - 1;
+        int k = 0;
+        while (k < cell_pitch && pixel(lcd, x, top + k)) ++k;
+        if (k == cell_pitch) {
+            text.bar_col[r] = c;
+            return;
+        }
+    }
+}
+
+void read_sliver(const uint8_t* lcd, int r, LcdText& text) {
+    const int top = cell_pitch * r;
+    bool sliver = false;
+    for (int k = 0; k < 8 && !sliver; ++k)
+        for (int x = sliver_left; x < 240; ++x) sliver = sliver || pixel(lcd, x, top + k);
+    text.continued[r] = sliver;
+}
+
+// The cursor is the first bar, top to bottom.
+void place_cursor(LcdText& text) {
     text.cursor_row = -1;
     text.cursor_col = -1;
+    for (int r = 0; r < lcd_text_rows; ++r)
+        if (text.bar_col[r] >= 0) {
+            text.cursor_row = r;
+            text.cursor_col = text.bar_col[r];
+            return;
+        }
+}
+
+}  // namespace
+
+void lcd_text_read(const LcdGlyphs& glyphs, const uint8_t* lcd, LcdText& text) {
     for (int r = 0; r < lcd_text_rows; ++r) {
-        const int top = cell_pitch * r;
-        for (int c = 0; c < lcd_text_cols; ++c) {
-            const int left = cell_left + cell_pitch * c;
-            uint64_t bits = 0;
-            for (int k = 0; k < 8; ++k) {
-                unsigned row_bits = 0;
-                for (int j = 0; j < 8; ++j) row_bits = row_bits << 1 | static_cast<unsigned>(pixel(lcd, left + j, top + k));
-                bits = bits << 8 | row_bits;
-            }
-            uint32_t u = lcd_text_blank;
-            if (bits != 0) {
-                auto it = std::lower_bound(glyphs.entries.begin(), glyphs.entries.end(), bits,
-                                           [](const LcdGlyphs::Entry& e, uint64_t b) { return e.bits < b; });
-                u = it != glyphs.entries.end() && it->bits == bits ? lcd_glyph_unicode(it->glyph) : lcd_text_unknown;
-            }
-            text.cells[r][c] = u;
-        }
-        // The bar: the blank column left of a cell inked on all 9 pixel
-        // rows of the text row, which no glyph ever reaches.
-        if (text.cursor_row < 0) {
-            for (int c = 0; c <= lcd_text_cols; ++c) {
-                const int x = cell_left + cell_pitch * c - 1;
-                int k = 0;
-                while (k < cell_pitch && pixel(lcd, x, top + k)) ++k;
-                if (k == cell_pitch) {
-                    text.cursor_row = r;
-                    text.cursor_col = c;
-                    break;
-                }
-            }
-        }
-        bool sliver = false;
-        for (int k = 0; k < 8 && !sliver; ++k)
-            for (int x = sliver_left; x < 240; ++x) sliver = sliver || pixel(lcd, x, top + k);
-        text.continued[r] = sliver;
+        for (int c = 0; c < lcd_text_cols; ++c) read_cell(glyphs, lcd, r, c, text);
+        read_bar(lcd, r, text);
+        read_sliver(lcd, r, text);
     }
+    place_cursor(text);
+}
+
+void lcd_text_update(const LcdGlyphs& glyphs, const uint8_t* lcd, const uint32_t changed[lcd_pixel_rows],
+                     LcdText& text) {
+    for (int r = 0; r < lcd_text_rows; ++r) {
+        uint32_t glyph_rows = 0;
+        for (int k = 0; k < 8; ++k) glyph_rows |= changed[cell_pitch * r + k];
+        const uint32_t all_rows = glyph_rows | changed[cell_pitch * r + 8];
+        if (all_rows == 0) continue;
+        bool bar = false;
+        for (int c = 0; c < lcd_text_cols; ++c) {
+            if (glyph_rows & cell_bytes(c)) read_cell(glyphs, lcd, r, c, text);
+            bar = bar || (all_rows & bar_byte(c)) != 0;
+        }
+        if (bar || (all_rows & bar_byte(lcd_text_cols))) read_bar(lcd, r, text);
+        if (glyph_rows & sliver_bytes) read_sliver(lcd, r, text);
+    }
+    place_cursor(text);
 }

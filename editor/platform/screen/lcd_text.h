@@ -25,6 +25,9 @@ struct LcdText {
     // Ink at x = 237-239: the start of a 27th cell, which only a
     // composition longer than the status row draws.
     bool continued[lcd_text_rows];
+    // The column of the first bar in each row, -1 for none: the cursor is
+    // the topmost (kept so that a row can be read again on its own).
+    int bar_col[lcd_text_rows];
 };
 
 // The font's glyphs as a look-up from bitmap to character.  Where several
@@ -48,6 +51,14 @@ void lcd_glyphs_from_font(LcdGlyphs& glyphs, const uint8_t* font, size_t font_by
 // Reads the 1920 bytes of LCD memory (30 per pixel row, bit 0 of a byte is
 // its leftmost pixel, as the LCD controller holds them).
 void lcd_text_read(const LcdGlyphs& glyphs, const uint8_t* lcd_memory, LcdText& text);
+
+// The same kept up to date: text holds the read of the memory as it was
+// before the bytes marked in changed (bit b of changed[y]: byte b of pixel
+// row y) were written, and only the cells, bars and slivers those bytes
+// touch are read again.  The result is what lcd_text_read gives.
+constexpr int lcd_pixel_rows = 64;
+void lcd_text_update(const LcdGlyphs& glyphs, const uint8_t* lcd_memory, const uint32_t changed[lcd_pixel_rows],
+                     LcdText& text);
 
 // The Unicode scalar value glyph n shows, 0 for none.
 uint32_t lcd_glyph_unicode(int glyph);
