@@ -32,7 +32,10 @@ void test_reset_platform() {
     keyboard_reset_missing_reads();
     set_document_encoding(EncodingChoice::automatic);
     forget_document_form();
+    trace_read_variable();
 }
+
+void test_read_trace_variable() { trace_read_variable(); }
 
 namespace {
 void (*key_read_observer)() = nullptr;

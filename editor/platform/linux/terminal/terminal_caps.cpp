@@ -35,10 +35,31 @@ std::string cap(const char* name) {
     return unpadded(s);
 }
 
+// Each string filled in once per parameters it is used with: a painter
+// weighs several moves for every cell it writes, and tiparm interprets its
+// format anew at each call.  The strings are short, so a miss costs a
+// format compare besides the call.
+struct FilledString {
+    std::string format;
+    int a = 0, b = 0;
+    std::string result;
+};
+constexpr unsigned filled_room = 1024;
+FilledString filled_strings[filled_room];
+
 std::string filled(const std::string& format, int a, int b = 0) {
     if (format.empty()) return std::string();
+    const unsigned slot = (static_cast<unsigned>(a) * 97u + static_cast<unsigned>(b) * 13u +
+                           static_cast<unsigned char>(format.back()) * 7u + static_cast<unsigned>(format.size())) %
+                          filled_room;
+    FilledString& kept = filled_strings[slot];
+    if (kept.a == a && kept.b == b && kept.format == format) return kept.result;
     const char* s = tiparm(format.c_str(), a, b);
-    return s ? unpadded(s) : std::string();
+    kept.format = format;
+    kept.a = a;
+    kept.b = b;
+    kept.result = s ? unpadded(s) : std::string();
+    return kept.result;
 }
 
 }  // namespace
