@@ -67,15 +67,22 @@ const uint8_t* lcd_final_image() { return shown_image_kept ? shown_image : lcd_m
 void lcd_take_changed_bytes(uint32_t changed[lcd_shown_bytes / lcd_row_bytes]) {
     lcd_settle();
     std::memset(changed, 0, sizeof(uint32_t) * (lcd_shown_bytes / lcd_row_bytes));
-    // Eight bytes at a time: a key changes a few dozen bytes of the 1920.
-    for (uint32_t i = 0; i < lcd_shown_bytes; i += 8) {
-        uint64_t now, before;
-        std::memcpy(&now, LcdPorts.memory + i, 8);
-        std::memcpy(&before, taken_image + i, 8);
-        if (now == before) continue;
-        for (uint32_t j = i; j < i + 8; ++j)
-            if (LcdPorts.memory[j] != taken_image[j]) changed[j / lcd_row_bytes] |= 1u << (j % lcd_row_bytes);
-        std::memcpy(taken_image + i, &now, 8);
+    // A key changes a few dozen bytes of the 1920: whole blocks are
+    // compared first, then the words of a block that differs.
+    constexpr uint32_t block = 64;
+    for (uint32_t b = 0; b < lcd_shown_bytes; b += block) {
+        if (std::memcmp(LcdPorts.memory + b, taken_image + b, block) == 0) continue;
+        for (uint32_t i = b; i < b + block; i += 8) {
+            uint64_t now, before;
+            std::memcpy(&now, LcdPorts.memory + i, 8);
+            std::memcpy(&before, taken_image + i, 8);
+            if (now == before) continue;
+            for (uint64_t differ = now ^ before; differ != 0; differ &= differ - 1) {
+                const uint32_t j = i + static_cast<uint32_t>(__builtin_ctzll(differ)) / 8;  // little-endian
+                changed[j / lcd_row_bytes] |= 1u << (j % lcd_row_bytes);
+            }
+            std::memcpy(taken_image + i, &now, 8);
+        }
     }
 }
 

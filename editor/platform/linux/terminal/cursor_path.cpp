@@ -140,6 +140,7 @@ bool CursorMoves::along(const CursorPlace& at, int row, int col, size_t limit, c
 }
 
 std::string CursorMoves::way_to(const CursorPlace& at, int row, int col, const Rewrite& rewrite) const {
+    if (at.is(row, col)) return std::string();
     std::string best = to(row, col);
     if (!at.row_known) return best;
     std::string way;

@@ -9,6 +9,8 @@
 //   the whole picture (full).
 #include "platform/linux/terminal/text_painter.h"
 
+#include <cstring>
+
 #include "platform/linux/terminal/too_small_message.h"
 #include "platform/encoding/utf8.h"
 
@@ -121,8 +123,7 @@ std::string TextPainter::diff(const LcdText& text, int whole_row) {
             put_side(out, r, left_, '|');
             left_side_shown_[r] = true;
         }
-        bool changed = false;
-        for (int c = 0; c < lcd_text_cols; ++c) changed = changed || text.cells[r][c] != shown_[r][c];
+        const bool changed = std::memcmp(text.cells[r], shown_[r], sizeof shown_[r]) != 0;
         if (changed && r == whole_row) {
             put_row_whole(out, text, r);
         } else if (changed) {
@@ -171,23 +172,26 @@ std::string TextPainter::scrolled(int direction, TextPainter& p) const {
 
 std::string TextPainter::changes(const LcdText& text, int whole_row) {
     if (!fits_) return std::string();
-    TextPainter chosen = *this;
-    std::string best = chosen.diff(text, whole_row);
     // A window moved by one row is cheaper to scroll than to write again.
+    bool moved_by_one[2] = {false, false};
     for (int direction : {-1, 1}) {
         if (caps_->csr.empty() || (direction < 0 ? caps_->ind : caps_->ri).empty()) continue;
         const int window = lcd_text_rows - 1;
         int moved = 0;
         for (int i = 0; i + 1 < window; ++i) {
             const int to = direction < 0 ? i : i + 1, from = direction < 0 ? i + 1 : i;
-            bool same = true, blank = true;
-            for (int c = 0; c < lcd_text_cols; ++c) {
-                same = same && text.cells[to][c] == shown_[from][c];
-                blank = blank && shown_[from][c] == lcd_text_blank;
-            }
-            if (same && !blank) ++moved;
+            if (std::memcmp(text.cells[to], shown_[from], sizeof shown_[from]) != 0) continue;
+            bool blank = true;
+            for (int c = 0; c < lcd_text_cols; ++c) blank = blank && shown_[from][c] == lcd_text_blank;
+            if (!blank) ++moved;
         }
-        if (moved < 2) continue;
+        moved_by_one[direction > 0] = moved >= 2;
+    }
+    if (!moved_by_one[0] && !moved_by_one[1]) return diff(text, whole_row);
+    TextPainter chosen = *this;
+    std::string best = chosen.diff(text, whole_row);
+    for (int direction : {-1, 1}) {
+        if (!moved_by_one[direction > 0]) continue;
         TextPainter after = *this;
         std::string out = scrolled(direction, after);
         out += after.diff(text, whole_row);
