@@ -77,9 +77,11 @@ void lcd_take_changed_bytes(uint32_t changed[lcd_shown_bytes / lcd_row_bytes]) {
             std::memcpy(&now, LcdPorts.memory + i, 8);
             std::memcpy(&before, taken_image + i, 8);
             if (now == before) continue;
-            for (uint64_t differ = now ^ before; differ != 0; differ &= differ - 1) {
-                const uint32_t j = i + static_cast<uint32_t>(__builtin_ctzll(differ)) / 8;  // little-endian
+            for (uint64_t differ = now ^ before; differ != 0;) {
+                const uint32_t byte = static_cast<uint32_t>(__builtin_ctzll(differ)) / 8;  // little-endian
+                const uint32_t j = i + byte;
                 changed[j / lcd_row_bytes] |= 1u << (j % lcd_row_bytes);
+                differ &= ~(uint64_t{0xFF} << (8 * byte));
             }
             std::memcpy(taken_image + i, &now, 8);
         }

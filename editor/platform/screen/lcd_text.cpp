@@ -72,6 +72,7 @@ uint16_t lcd_glyph_jis(int glyph) { return glyph >= 0 && glyph < jis_glyph_count
 
 void lcd_glyphs_from_font(LcdGlyphs& glyphs, const uint8_t* font, size_t font_bytes) {
     glyphs.entries.clear();
+    glyphs.found.fill({});
     for (const Candidate& c : sorted_glyphs(font, font_bytes))
         if (glyphs.entries.empty() || glyphs.entries.back().bits != c.bits) glyphs.entries.push_back({c.bits, c.glyph});
 }
@@ -128,6 +129,19 @@ uint32_t cell_bytes(int c) {
 uint32_t bar_byte(int c) { return 1u << ((cell_left + cell_pitch * c - 1) / 8); }
 constexpr uint32_t sliver_bytes = 1u << (sliver_left / 8);
 
+// The character a glyph's bitmap shows, found in the table, or in the
+// bitmaps found last: a screen shows few distinct glyphs, and a scrolled
+// window reads most of them again.
+uint32_t glyph_char(const LcdGlyphs& glyphs, uint64_t bits) {
+    LcdGlyphs::Found& f = glyphs.found[(bits * 0x9E3779B97F4A7C15ull) >> (64 - LcdGlyphs::found_bits)];
+    if (f.bits == bits) return f.u;
+    auto it = std::lower_bound(glyphs.entries.begin(), glyphs.entries.end(), bits,
+                               [](const LcdGlyphs::Entry& e, uint64_t b) { return e.bits < b; });
+    f.bits = bits;
+    f.u = it != glyphs.entries.end() && it->bits == bits ? lcd_glyph_unicode(it->glyph) : lcd_text_unknown;
+    return f.u;
+}
+
 void read_cell(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, int c, LcdText& text) {
     const int left = cell_left + cell_pitch * c;
     const int shift = left % 8;
@@ -137,13 +151,7 @@ void read_cell(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, int c, LcdTex
         const unsigned pair = static_cast<unsigned>(at[0]) | static_cast<unsigned>(at[1]) << 8;
         bits = bits << 8 | reversed_bits.of[(pair >> shift) & 0xFF];
     }
-    uint32_t u = lcd_text_blank;
-    if (bits != 0) {
-        auto it = std::lower_bound(glyphs.entries.begin(), glyphs.entries.end(), bits,
-                                   [](const LcdGlyphs::Entry& e, uint64_t b) { return e.bits < b; });
-        u = it != glyphs.entries.end() && it->bits == bits ? lcd_glyph_unicode(it->glyph) : lcd_text_unknown;
-    }
-    text.cells[r][c] = u;
+    text.cells[r][c] = bits == 0 ? lcd_text_blank : glyph_char(glyphs, bits);
 }
 
 // The bar: the blank column left of a cell inked on all 9 pixel rows of

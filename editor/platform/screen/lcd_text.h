@@ -6,6 +6,7 @@
 // read it out.  No terminal or page knowledge here.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,6 +42,15 @@ struct LcdGlyphs {
         uint16_t glyph;   // glyph number of the character shown
     };
     std::vector<Entry> entries;  // sorted by bits, one per distinct bitmap
+    // The bitmaps read last and what they showed (bits 0: none), by a hash
+    // of the bitmap: a screen shows few distinct glyphs, and a scrolled
+    // window reads most of them again.
+    struct Found {
+        uint64_t bits;
+        uint32_t u;
+    };
+    static constexpr int found_bits = 9;
+    mutable std::array<Found, 1u << found_bits> found = {};
 };
 
 // Builds the look-up from the font file's bytes (8 per glyph, bit 7

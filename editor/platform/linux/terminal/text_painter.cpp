@@ -62,7 +62,7 @@ bool TextPainter::again(int row, int from, int to, size_t limit, std::string& ou
 }
 
 std::string TextPainter::way_to(int row, int col) const {
-    return moves_.way_to(at_, row, col, [this](int r, int from, int to, size_t limit, std::string& out) {
+    return moves_->way_to(at_, row, col, [this](int r, int from, int to, size_t limit, std::string& out) {
         return again(r, from, to, limit, out);
     });
 }
@@ -116,9 +116,10 @@ void TextPainter::put_row_whole(std::string& out, const LcdText& text, int r) {
     for (int c = 0; c < end; ++c) put_cell(out, r, c, text.cells[r][c]);
 }
 
-std::string TextPainter::diff(const LcdText& text, int whole_row) {
+std::string TextPainter::diff(const LcdText& text, int whole_row, size_t give_up) {
     std::string out;
     for (int r = 0; r < lcd_text_rows; ++r) {
+        if (out.size() > give_up) return out;
         if (!left_side_shown_[r]) {
             put_side(out, r, left_, '|');
             left_side_shown_[r] = true;
@@ -188,17 +189,27 @@ std::string TextPainter::changes(const LcdText& text, int whole_row) {
         moved_by_one[direction > 0] = moved >= 2;
     }
     if (!moved_by_one[0] && !moved_by_one[1]) return diff(text, whole_row);
+    // The scrolls first, so that writing the window again is given up as
+    // soon as it is longer than a scroll (it is taken when it is as short).
     TextPainter chosen = *this;
-    std::string best = chosen.diff(text, whole_row);
+    std::string best;
+    bool scroll = false;
     for (int direction : {-1, 1}) {
         if (!moved_by_one[direction > 0]) continue;
         TextPainter after = *this;
         std::string out = scrolled(direction, after);
         out += after.diff(text, whole_row);
-        if (out.size() < best.size()) {
+        if (!scroll || out.size() < best.size()) {
             best = out;
             chosen = after;
+            scroll = true;
         }
+    }
+    TextPainter plain = *this;
+    std::string written = plain.diff(text, whole_row, best.size());
+    if (written.size() <= best.size()) {
+        *this = plain;
+        return written;
     }
     *this = chosen;
     return best;
@@ -207,7 +218,7 @@ std::string TextPainter::changes(const LcdText& text, int whole_row) {
 std::string TextPainter::full(int cols, int rows, const LcdText& text) {
     cols_ = cols;
     rows_ = rows;
-    moves_ = moves(*caps_);
+    moves_ = std::make_shared<const CursorMoves>(moves(*caps_));
     std::string out = caps_->sgr0 + caps_->clear;
     at_.forget();
     if (!caps_->clear.empty()) at_.set(0, 0);

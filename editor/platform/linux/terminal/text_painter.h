@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/linux/terminal/cursor_path.h"
@@ -59,7 +60,9 @@ private:
     // The window scrolled by one row in the terminal (-1: its rows move up,
     // 1: down); p becomes the painter after it.
     std::string scrolled(int direction, TextPainter& p) const;
-    std::string diff(const LcdText& text, int whole_row = -1);
+    // Gives up (returning what it wrote so far) once it has written more
+    // than give_up bytes.
+    std::string diff(const LcdText& text, int whole_row = -1, size_t give_up = static_cast<size_t>(-1));
     // The cells of row r from the first to the last that shows or showed ink.
     void put_row_whole(std::string& out, const LcdText& text, int r);
 
@@ -70,6 +73,8 @@ private:
     bool left_side_shown_[lcd_text_rows] = {};
     char right_side_shown_[lcd_text_rows] = {};  // 0: not on the screen
     bool cursor_visible_ = true;
-    CursorMoves moves_;  // from caps_, when the picture is drawn whole
+    // From caps_, when the picture is drawn whole; shared by the copies
+    // that changes() weighs against each other.
+    std::shared_ptr<const CursorMoves> moves_ = std::make_shared<const CursorMoves>();
     CursorPlace at_;
 };
