@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 LcdPortsRecord LcdPorts = {};
@@ -64,27 +67,39 @@ void lcd_forget_shown_image() { shown_image_kept = false; }
 
 const uint8_t* lcd_final_image() { return shown_image_kept ? shown_image : lcd_memory(); }
 
+namespace {
+
+// Bit b set where byte b of the two pixel rows (30 bytes) differ: two
+// overlapping 16-byte compares where the processor has them.
+uint32_t differing_bytes(const uint8_t* a, const uint8_t* b) {
+#if defined(__SSE2__)
+    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 14));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 14));
+    const uint32_t same = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a0, b0))) |
+                          static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a1, b1))) << 14;
+    return ~same & ((1u << lcd_row_bytes) - 1);
+#else
+    uint32_t differ = 0;
+    for (uint32_t i = 0; i < lcd_row_bytes; ++i)
+        if (a[i] != b[i]) differ |= 1u << i;
+    return differ;
+#endif
+}
+
+}  // namespace
+
 void lcd_take_changed_bytes(uint32_t changed[lcd_shown_bytes / lcd_row_bytes]) {
     lcd_settle();
     std::memset(changed, 0, sizeof(uint32_t) * (lcd_shown_bytes / lcd_row_bytes));
-    // A key changes a few dozen bytes of the 1920: whole blocks are
-    // compared first, then the words of a block that differs.
-    constexpr uint32_t block = 64;
-    for (uint32_t b = 0; b < lcd_shown_bytes; b += block) {
-        if (std::memcmp(LcdPorts.memory + b, taken_image + b, block) == 0) continue;
-        for (uint32_t i = b; i < b + block; i += 8) {
-            uint64_t now, before;
-            std::memcpy(&now, LcdPorts.memory + i, 8);
-            std::memcpy(&before, taken_image + i, 8);
-            if (now == before) continue;
-            for (uint64_t differ = now ^ before; differ != 0;) {
-                const uint32_t byte = static_cast<uint32_t>(__builtin_ctzll(differ)) / 8;  // little-endian
-                const uint32_t j = i + byte;
-                changed[j / lcd_row_bytes] |= 1u << (j % lcd_row_bytes);
-                differ &= ~(uint64_t{0xFF} << (8 * byte));
-            }
-            std::memcpy(taken_image + i, &now, 8);
-        }
+    for (uint32_t y = 0; y < lcd_shown_bytes / lcd_row_bytes; ++y) {
+        uint8_t* before = taken_image + y * lcd_row_bytes;
+        const uint8_t* now = LcdPorts.memory + y * lcd_row_bytes;
+        const uint32_t differ = differing_bytes(now, before);
+        if (differ == 0) continue;
+        changed[y] = differ;
+        std::memcpy(before, now, lcd_row_bytes);
     }
 }
 
