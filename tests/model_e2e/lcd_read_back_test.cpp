@@ -17,7 +17,7 @@ namespace {
 
 const LcdGlyphs& test_glyphs() {
     static LcdGlyphs glyphs;
-    if (glyphs.entries.empty()) {
+    if (glyphs.distinct == 0) {
         const std::string font = test_font_bytes();
         lcd_glyphs_from_font(glyphs, reinterpret_cast<const uint8_t*>(font.data()), font.size());
     }

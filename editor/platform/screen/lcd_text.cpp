@@ -70,11 +70,46 @@ uint32_t lcd_glyph_unicode(int glyph) {
 
 uint16_t lcd_glyph_jis(int glyph) { return glyph >= 0 && glyph < jis_glyph_count ? jis_glyph_chars[glyph].jis : 0; }
 
+namespace {
+
+size_t glyph_slot(uint64_t bits, size_t slots) {
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
+}
+
+}  // namespace
+
 void lcd_glyphs_from_font(LcdGlyphs& glyphs, const uint8_t* font, size_t font_bytes) {
-    glyphs.entries.clear();
-    glyphs.found.fill({});
-    for (const Candidate& c : sorted_glyphs(font, font_bytes))
-        if (glyphs.entries.empty() || glyphs.entries.back().bits != c.bits) glyphs.entries.push_back({c.bits, c.glyph});
+    const int held = static_cast<int>(std::min<size_t>(font_bytes / 8, jis_glyph_count));
+    size_t slots = 16;
+    while (slots < 2 * static_cast<size_t>(held)) slots *= 2;
+    glyphs.entries.assign(slots, LcdGlyphs::Entry{0, 0});
+    glyphs.distinct = 0;
+    for (int g = 0; g < held; ++g) {
+        const uint64_t bits = glyph_bits(font, g);
+        if (bits == 0) continue;
+        size_t i = glyph_slot(bits, slots);
+        while (glyphs.entries[i].bits != 0 && glyphs.entries[i].bits != bits) i = (i + 1) & (slots - 1);
+        LcdGlyphs::Entry& e = glyphs.entries[i];
+        if (e.bits == 0) {
+            e = {bits, static_cast<uint16_t>(g)};
+            ++glyphs.distinct;
+            continue;
+        }
+        // A look-alike: the character the rule prefers is shown.
+        const uint16_t jis = jis_glyph_chars[g].jis, kept = jis_glyph_chars[e.glyph].jis;
+        const int cls = look_alike_class(jis), kept_cls = look_alike_class(kept);
+        if (cls < kept_cls || (cls == kept_cls && jis < kept)) e.glyph = static_cast<uint16_t>(g);
+    }
+}
+
+int lcd_glyph_of(const LcdGlyphs& glyphs, uint64_t bits) {
+    const size_t slots = glyphs.entries.size();
+    if (bits == 0 || slots == 0) return -1;
+    for (size_t i = glyph_slot(bits, slots);; i = (i + 1) & (slots - 1)) {
+        const LcdGlyphs::Entry& e = glyphs.entries[i];
+        if (e.bits == bits) return e.glyph;
+        if (e.bits == 0) return -1;
+    }
 }
 
 std::vector<LcdLookAlike> lcd_look_alikes(const uint8_t* font, size_t font_bytes) {
@@ -129,19 +164,6 @@ uint32_t cell_bytes(int c) {
 uint32_t bar_byte(int c) { return 1u << ((cell_left + cell_pitch * c - 1) / 8); }
 constexpr uint32_t sliver_bytes = 1u << (sliver_left / 8);
 
-// The character a glyph's bitmap shows, found in the table, or in the
-// bitmaps found last: a screen shows few distinct glyphs, and a scrolled
-// window reads most of them again.
-uint32_t glyph_char(const LcdGlyphs& glyphs, uint64_t bits) {
-    LcdGlyphs::Found& f = glyphs.found[(bits * 0x9E3779B97F4A7C15ull) >> (64 - LcdGlyphs::found_bits)];
-    if (f.bits == bits) return f.u;
-    auto it = std::lower_bound(glyphs.entries.begin(), glyphs.entries.end(), bits,
-                               [](const LcdGlyphs::Entry& e, uint64_t b) { return e.bits < b; });
-    f.bits = bits;
-    f.u = it != glyphs.entries.end() && it->bits == bits ? lcd_glyph_unicode(it->glyph) : lcd_text_unknown;
-    return f.u;
-}
-
 void read_cell(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, int c, LcdText& text) {
     const int left = cell_left + cell_pitch * c;
     const int shift = left % 8;
@@ -151,7 +173,8 @@ void read_cell(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, int c, LcdTex
         const unsigned pair = static_cast<unsigned>(at[0]) | static_cast<unsigned>(at[1]) << 8;
         bits = bits << 8 | reversed_bits.of[(pair >> shift) & 0xFF];
     }
-    text.cells[r][c] = bits == 0 ? lcd_text_blank : glyph_char(glyphs, bits);
+    const int glyph = lcd_glyph_of(glyphs, bits);
+    text.cells[r][c] = bits == 0 ? lcd_text_blank : glyph < 0 ? lcd_text_unknown : lcd_glyph_unicode(glyph);
 }
 
 // The bar: the blank column left of a cell inked on all 9 pixel rows of

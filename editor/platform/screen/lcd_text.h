@@ -6,7 +6,6 @@
 // read it out.  No terminal or page knowledge here.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -38,25 +37,23 @@ struct LcdText {
 // Greek, Cyrillic and box drawing; the lowest code within a class.
 struct LcdGlyphs {
     struct Entry {
-        uint64_t bits;    // the glyph's 8 rows, row 0 in the high byte
+        uint64_t bits;    // the glyph's 8 rows, row 0 in the high byte; 0: a free slot
         uint16_t glyph;   // glyph number of the character shown
     };
-    std::vector<Entry> entries;  // sorted by bits, one per distinct bitmap
-    // The bitmaps read last and what they showed (bits 0: none), by a hash
-    // of the bitmap: a screen shows few distinct glyphs, and a scrolled
-    // window reads most of them again.
-    struct Found {
-        uint64_t bits;
-        uint32_t u;
-    };
-    static constexpr int found_bits = 9;
-    mutable std::array<Found, 1u << found_bits> found = {};
+    // One entry per distinct bitmap, open addressing by a hash of the
+    // bits: built in one pass over the font, found in a probe or two.
+    std::vector<Entry> entries;
+    size_t distinct = 0;
 };
 
 // Builds the look-up from the font file's bytes (8 per glyph, bit 7
 // leftmost, glyph order); a short file gives the glyphs it holds.  Blank
 // glyphs are left out: a blank cell reads as a space.
 void lcd_glyphs_from_font(LcdGlyphs& glyphs, const uint8_t* font, size_t font_bytes);
+
+// The glyph number a cell's bitmap (row 0 in the high byte) shows, -1 for
+// none.
+int lcd_glyph_of(const LcdGlyphs& glyphs, uint64_t bits);
 
 // Reads the 1920 bytes of LCD memory (30 per pixel row, bit 0 of a byte is
 // its leftmost pixel, as the LCD controller holds them).
