@@ -136,24 +136,13 @@ std::vector<LcdLookAlike> lcd_look_alikes(const uint8_t* font, size_t font_bytes
 
 namespace {
 
-// Each byte's bits in the other order: the controller keeps a pixel row's
-// leftmost pixel in bit 0, a glyph row in bit 7.
-struct ReversedBits {
-    uint8_t of[256];
-};
-
-constexpr ReversedBits make_reversed_bits() {
-    ReversedBits t = {};
-    for (int b = 0; b < 256; ++b) {
-        int r = 0;
-        for (int i = 0; i < 8; ++i)
-            if (b & (1 << i)) r |= 0x80 >> i;
-        t.of[b] = static_cast<uint8_t>(r);
-    }
-    return t;
+// The bits of every byte of w in the other order: the controller keeps a
+// pixel row's leftmost pixel in bit 0, a glyph row in bit 7.
+uint64_t bytes_mirrored(uint64_t w) {
+    w = (w & 0xF0F0F0F0F0F0F0F0ull) >> 4 | (w & 0x0F0F0F0F0F0F0F0Full) << 4;
+    w = (w & 0xCCCCCCCCCCCCCCCCull) >> 2 | (w & 0x3333333333333333ull) << 2;
+    return (w & 0xAAAAAAAAAAAAAAAAull) >> 1 | (w & 0x5555555555555555ull) << 1;
 }
-
-constexpr ReversedBits reversed_bits = make_reversed_bits();
 
 // The bytes of a pixel row that cell c's glyph and the bar left of it
 // stand in, as a mask of byte numbers.
@@ -171,8 +160,9 @@ void read_cell(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, int c, LcdTex
     uint64_t bits = 0;
     for (int k = 0; k < 8; ++k, at += lcd_stride) {
         const unsigned pair = static_cast<unsigned>(at[0]) | static_cast<unsigned>(at[1]) << 8;
-        bits = bits << 8 | reversed_bits.of[(pair >> shift) & 0xFF];
+        bits = bits << 8 | ((pair >> shift) & 0xFF);
     }
+    bits = bytes_mirrored(bits);
     const int glyph = lcd_glyph_of(glyphs, bits);
     text.cells[r][c] = bits == 0 ? lcd_text_blank : glyph < 0 ? lcd_text_unknown : lcd_glyph_unicode(glyph);
 }
