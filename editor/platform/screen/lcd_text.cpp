@@ -2,6 +2,7 @@
 #include "platform/screen/lcd_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/screen/jis_glyph_chars.h"
 
@@ -30,8 +31,11 @@ int look_alike_class(uint16_t jis) {
 }
 
 uint64_t glyph_bits(const uint8_t* font, int glyph) {
-    uint64_t bits = 0;
-    for (int k = 0; k < 8; ++k) bits = bits << 8 | font[glyph * 8 + k];
+    uint64_t bits;
+    std::memcpy(&bits, font + glyph * 8, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    bits = __builtin_bswap64(bits);  // row 0 in the high byte
+#endif
     return bits;
 }
 

@@ -154,6 +154,8 @@ bool load_terminal_caps(const char* term, TerminalCaps& caps) {
     c.csr = cap("csr");
     c.ind = cap("ind");
     c.ri = cap("ri");
+    c.il1 = cap("il1");
+    c.dl1 = cap("dl1");
     c.civis = cap("civis");
     c.cnorm = cap("cnorm");
     c.smcup = cap("smcup");

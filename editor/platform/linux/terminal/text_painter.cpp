@@ -148,14 +148,22 @@ std::string TextPainter::diff(const LcdText& text, int whole_row, size_t give_up
     return out;
 }
 
-std::string TextPainter::scrolled(int direction, TextPainter& p) const {
+std::string TextPainter::scrolled(int direction, bool by_lines, TextPainter& p) const {
     p = *this;
     const int first = top_ + 1, last = top_ + lcd_text_rows - 1;  // the six rows of the window
     const bool up = direction < 0;
-    std::string out = caps_->region(first, last);
-    out += caps_->move_to(up ? last : first, left_);
-    out += up ? caps_->ind : caps_->ri;
-    out += caps_->region(0, rows_ - 1);
+    std::string out;
+    if (by_lines) {
+        // A row deleted at one end of the window and a blank one inserted
+        // at the other: what lies below the window moves up and comes back.
+        out = caps_->move_to(up ? first : last, left_) + caps_->dl1;
+        out += caps_->move_to(up ? last : first, left_) + caps_->il1;
+    } else {
+        out = caps_->region(first, last);
+        out += caps_->move_to(up ? last : first, left_);
+        out += up ? caps_->ind : caps_->ri;
+        out += caps_->region(0, rows_ - 1);
+    }
     p.at_.forget();
     const int window = lcd_text_rows - 1;
     for (int i = 0; i + 1 < window; ++i) {
@@ -174,9 +182,11 @@ std::string TextPainter::scrolled(int direction, TextPainter& p) const {
 std::string TextPainter::changes(const LcdText& text, int whole_row) {
     if (!fits_) return std::string();
     // A window moved by one row is cheaper to scroll than to write again.
+    const bool by_lines = !caps_->il1.empty() && !caps_->dl1.empty();
+    bool by_region[2] = {!caps_->csr.empty() && !caps_->ind.empty(), !caps_->csr.empty() && !caps_->ri.empty()};
     bool moved_by_one[2] = {false, false};
     for (int direction : {-1, 1}) {
-        if (caps_->csr.empty() || (direction < 0 ? caps_->ind : caps_->ri).empty()) continue;
+        if (!by_lines && !by_region[direction > 0]) continue;
         const int window = lcd_text_rows - 1;
         int moved = 0;
         for (int i = 0; i + 1 < window; ++i) {
@@ -194,17 +204,18 @@ std::string TextPainter::changes(const LcdText& text, int whole_row) {
     TextPainter chosen = *this;
     std::string best;
     bool scroll = false;
-    for (int direction : {-1, 1}) {
-        if (!moved_by_one[direction > 0]) continue;
-        TextPainter after = *this;
-        std::string out = scrolled(direction, after);
-        out += after.diff(text, whole_row);
-        if (!scroll || out.size() < best.size()) {
-            best = out;
-            chosen = after;
-            scroll = true;
+    for (int direction : {-1, 1})
+        for (bool lines : {false, true}) {
+            if (!moved_by_one[direction > 0] || !(lines ? by_lines : by_region[direction > 0])) continue;
+            TextPainter after = *this;
+            std::string out = scrolled(direction, lines, after);
+            out += after.diff(text, whole_row);
+            if (!scroll || out.size() < best.size()) {
+                best = out;
+                chosen = after;
+                scroll = true;
+            }
         }
-    }
     TextPainter plain = *this;
     std::string written = plain.diff(text, whole_row, best.size());
     if (written.size() <= best.size()) {

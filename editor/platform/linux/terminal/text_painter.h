@@ -4,7 +4,8 @@
 // characters.  The terminal's own cursor stands on the cell of the cursor
 // bar.  Only changed cells are sent, each along the cheapest way the
 // terminal's cursor can go; a window scrolled by one row is scrolled in the
-// terminal too.  Characters of ambiguous East Asian width (¶, Greek, box
+// terminal too (in a scroll region, or a row deleted and one inserted),
+// when that is shorter.  Characters of ambiguous East Asian width (¶, Greek, box
 // drawing ...) may take one column or two: every cell is placed at its own
 // column whichever it is, so nothing after them shifts.
 #pragma once
@@ -58,8 +59,9 @@ private:
     void put_cell(std::string& out, int r, int c, uint32_t u);
     void put_side(std::string& out, int r, int col, char side);
     // The window scrolled by one row in the terminal (-1: its rows move up,
-    // 1: down); p becomes the painter after it.
-    std::string scrolled(int direction, TextPainter& p) const;
+    // 1: down), in a scroll region or (by_lines) by deleting and inserting
+    // a row; p becomes the painter after it.
+    std::string scrolled(int direction, bool by_lines, TextPainter& p) const;
     // Gives up (returning what it wrote so far) once it has written more
     // than give_up bytes.
     std::string diff(const LcdText& text, int whole_row = -1, size_t give_up = static_cast<size_t>(-1));
