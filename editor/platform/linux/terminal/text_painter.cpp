@@ -62,7 +62,7 @@ bool TextPainter::again(int row, int from, int to, size_t limit, std::string& ou
 }
 
 std::string TextPainter::way_to(int row, int col) const {
-    return moves_->way_to(at_, row, col, [this](int r, int from, int to, size_t limit, std::string& out) {
+    return moves_.way_to(at_, row, col, [this](int r, int from, int to, size_t limit, std::string& out) {
         return again(r, from, to, limit, out);
     });
 }
@@ -148,21 +148,29 @@ std::string TextPainter::diff(const LcdText& text, int whole_row, size_t give_up
     return out;
 }
 
-std::string TextPainter::scrolled(int direction, bool by_lines, TextPainter& p) const {
+bool TextPainter::can_scroll(int direction) const {
+    return (!caps_->csr.empty() && !(direction < 0 ? caps_->ind : caps_->ri).empty()) ||
+           (!caps_->il1.empty() && !caps_->dl1.empty());
+}
+
+std::string TextPainter::scrolled(int direction, TextPainter& p) const {
     p = *this;
     const int first = top_ + 1, last = top_ + lcd_text_rows - 1;  // the six rows of the window
     const bool up = direction < 0;
+    // In a scroll region, or by a row deleted at one end of the window and
+    // a blank one inserted at the other (what lies below the window moves
+    // up and comes back); the shorter, the region when they tie.
     std::string out;
-    if (by_lines) {
-        // A row deleted at one end of the window and a blank one inserted
-        // at the other: what lies below the window moves up and comes back.
-        out = caps_->move_to(up ? first : last, left_) + caps_->dl1;
-        out += caps_->move_to(up ? last : first, left_) + caps_->il1;
-    } else {
+    if (!caps_->csr.empty() && !(up ? caps_->ind : caps_->ri).empty()) {
         out = caps_->region(first, last);
         out += caps_->move_to(up ? last : first, left_);
         out += up ? caps_->ind : caps_->ri;
         out += caps_->region(0, rows_ - 1);
+    }
+    if (!caps_->il1.empty() && !caps_->dl1.empty()) {
+        std::string lines = caps_->move_to(up ? first : last, left_) + caps_->dl1;
+        lines += caps_->move_to(up ? last : first, left_) + caps_->il1;
+        if (out.empty() || lines.size() < out.size()) out = lines;
     }
     p.at_.forget();
     const int window = lcd_text_rows - 1;
@@ -182,11 +190,9 @@ std::string TextPainter::scrolled(int direction, bool by_lines, TextPainter& p) 
 std::string TextPainter::changes(const LcdText& text, int whole_row) {
     if (!fits_) return std::string();
     // A window moved by one row is cheaper to scroll than to write again.
-    const bool by_lines = !caps_->il1.empty() && !caps_->dl1.empty();
-    bool by_region[2] = {!caps_->csr.empty() && !caps_->ind.empty(), !caps_->csr.empty() && !caps_->ri.empty()};
     bool moved_by_one[2] = {false, false};
     for (int direction : {-1, 1}) {
-        if (!by_lines && !by_region[direction > 0]) continue;
+        if (!can_scroll(direction)) continue;
         const int window = lcd_text_rows - 1;
         int moved = 0;
         for (int i = 0; i + 1 < window; ++i) {
@@ -204,18 +210,17 @@ std::string TextPainter::changes(const LcdText& text, int whole_row) {
     TextPainter chosen = *this;
     std::string best;
     bool scroll = false;
-    for (int direction : {-1, 1})
-        for (bool lines : {false, true}) {
-            if (!moved_by_one[direction > 0] || !(lines ? by_lines : by_region[direction > 0])) continue;
-            TextPainter after = *this;
-            std::string out = scrolled(direction, lines, after);
-            out += after.diff(text, whole_row);
-            if (!scroll || out.size() < best.size()) {
-                best = out;
-                chosen = after;
-                scroll = true;
-            }
+    for (int direction : {-1, 1}) {
+        if (!moved_by_one[direction > 0]) continue;
+        TextPainter after = *this;
+        std::string out = scrolled(direction, after);
+        out += after.diff(text, whole_row);
+        if (!scroll || out.size() < best.size()) {
+            best = out;
+            chosen = after;
+            scroll = true;
         }
+    }
     TextPainter plain = *this;
     std::string written = plain.diff(text, whole_row, best.size());
     if (written.size() <= best.size()) {
@@ -229,7 +234,7 @@ std::string TextPainter::changes(const LcdText& text, int whole_row) {
 std::string TextPainter::full(int cols, int rows, const LcdText& text) {
     cols_ = cols;
     rows_ = rows;
-    moves_ = std::make_shared<const CursorMoves>(moves(*caps_));
+    moves_ = moves(*caps_);
     std::string out = caps_->sgr0 + caps_->clear;
     at_.forget();
     if (!caps_->clear.empty()) at_.set(0, 0);

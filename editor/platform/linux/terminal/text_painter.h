@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "platform/linux/terminal/cursor_path.h"
@@ -58,10 +57,11 @@ private:
     void go(std::string& out, int row, int col);
     void put_cell(std::string& out, int r, int c, uint32_t u);
     void put_side(std::string& out, int r, int col, char side);
-    // The window scrolled by one row in the terminal (-1: its rows move up,
-    // 1: down), in a scroll region or (by_lines) by deleting and inserting
-    // a row; p becomes the painter after it.
-    std::string scrolled(int direction, bool by_lines, TextPainter& p) const;
+    // Whether the terminal can scroll the window by one row (-1: its rows
+    // move up, 1: down), and the window so scrolled, in a scroll region or
+    // by deleting and inserting a row; p becomes the painter after it.
+    bool can_scroll(int direction) const;
+    std::string scrolled(int direction, TextPainter& p) const;
     // Gives up (returning what it wrote so far) once it has written more
     // than give_up bytes.
     std::string diff(const LcdText& text, int whole_row = -1, size_t give_up = static_cast<size_t>(-1));
@@ -75,8 +75,6 @@ private:
     bool left_side_shown_[lcd_text_rows] = {};
     char right_side_shown_[lcd_text_rows] = {};  // 0: not on the screen
     bool cursor_visible_ = true;
-    // From caps_, when the picture is drawn whole; shared by the copies
-    // that changes() weighs against each other.
-    std::shared_ptr<const CursorMoves> moves_ = std::make_shared<const CursorMoves>();
+    CursorMoves moves_;  // from caps_, when the picture is drawn whole
     CursorPlace at_;
 };
