@@ -113,6 +113,11 @@ TEST_F(TextTest, RandomWritesReadAsAFullRead) {
             uint8_t& b = LcdPorts.memory[y * 30 + x / 8];
             b = static_cast<uint8_t>(ink ? b | 1 << (x % 8) : b & ~(1 << (x % 8)));
         }
+        if (round % 7 == 0) {  // a row's nine pixel rows copied over a neighbour's, as a scroll does
+            const int to = static_cast<int>(random() % lcd_text_rows);
+            const int from = to == 0 ? 1 : to == lcd_text_rows - 1 ? to - 1 : to + (random() % 2 ? 1 : -1);
+            std::memmove(LcdPorts.memory + 270 * to, LcdPorts.memory + 270 * from, 270);
+        }
         if (round % 500 == 0) lcd_refresh();  // the editor's picture again
         ASSERT_EQ(read_both(kept), "") << "round " << round;
     }

@@ -207,24 +207,58 @@ void place_cursor(LcdText& text) {
         }
 }
 
+const uint8_t* band_of(const uint8_t* lcd, int r) { return lcd + cell_pitch * r * lcd_stride; }
+
+void read_row(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, LcdText& text) {
+    for (int c = 0; c < lcd_text_cols; ++c) read_cell(glyphs, lcd, r, c, text);
+    read_bar(lcd, r, text);
+    read_sliver(lcd, r, text);
+    std::memcpy(text.bands[r], band_of(lcd, r), sizeof text.bands[r]);
+}
+
 }  // namespace
 
 void lcd_text_read(const LcdGlyphs& glyphs, const uint8_t* lcd, LcdText& text) {
-    for (int r = 0; r < lcd_text_rows; ++r) {
-        for (int c = 0; c < lcd_text_cols; ++c) read_cell(glyphs, lcd, r, c, text);
-        read_bar(lcd, r, text);
-        read_sliver(lcd, r, text);
-    }
+    for (int r = 0; r < lcd_text_rows; ++r) read_row(glyphs, lcd, r, text);
     place_cursor(text);
 }
 
 void lcd_text_update(const LcdGlyphs& glyphs, const uint8_t* lcd, const uint32_t changed[lcd_pixel_rows],
                      LcdText& text) {
+    // A window scrolled by a row: each row that now holds the bytes another
+    // row held takes that row's reading, from the picture as it was.
+    static LcdText before;
+    bool kept_before = false;
+    bool moved[lcd_text_rows] = {};
     for (int r = 0; r < lcd_text_rows; ++r) {
+        bool touched = false;
+        for (int k = 0; k < cell_pitch && !touched; ++k) touched = changed[cell_pitch * r + k] != 0;
+        if (!touched) continue;
+        for (int from : {r + 1, r - 1}) {
+            if (from < 0 || from >= lcd_text_rows ||
+                std::memcmp(band_of(lcd, r), text.bands[from], sizeof text.bands[from]) != 0)
+                continue;
+            if (!kept_before) {
+                before = text;
+                kept_before = true;
+            }
+            std::memcpy(text.cells[r], before.cells[from], sizeof text.cells[r]);
+            text.bar_col[r] = before.bar_col[from];
+            text.continued[r] = before.continued[from];
+            moved[r] = true;
+            break;
+        }
+    }
+    for (int r = 0; r < lcd_text_rows; ++r) {
+        if (moved[r]) {
+            std::memcpy(text.bands[r], band_of(lcd, r), sizeof text.bands[r]);
+            continue;
+        }
         uint32_t glyph_rows = 0;
         for (int k = 0; k < 8; ++k) glyph_rows |= changed[cell_pitch * r + k];
         const uint32_t all_rows = glyph_rows | changed[cell_pitch * r + 8];
         if (all_rows == 0) continue;
+        std::memcpy(text.bands[r], band_of(lcd, r), sizeof text.bands[r]);
         bool bar = false;
         for (int c = 0; c < lcd_text_cols; ++c) {
             if (glyph_rows & cell_bytes(c)) read_cell(glyphs, lcd, r, c, text);

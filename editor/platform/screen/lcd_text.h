@@ -28,6 +28,9 @@ struct LcdText {
     // The column of the first bar in each row, -1 for none: the cursor is
     // the topmost (kept so that a row can be read again on its own).
     int bar_col[lcd_text_rows];
+    // The bytes each text row was read from (its 9 pixel rows), so that a
+    // row that moved as a block takes the reading of the row it came from.
+    uint8_t bands[lcd_text_rows][9 * 30];
 };
 
 // The font's glyphs as a look-up from bitmap to character.  Where several

@@ -128,8 +128,16 @@ std::string TextPainter::diff(const LcdText& text, int whole_row, size_t give_up
         if (changed && r == whole_row) {
             put_row_whole(out, text, r);
         } else if (changed) {
-            for (int c = 0; c < lcd_text_cols; ++c)
-                if (text.cells[r][c] != shown_[r][c]) put_cell(out, r, c, text.cells[r][c]);
+            for (int c = 0; c < lcd_text_cols; ++c) {
+                if (text.cells[r][c] == shown_[r][c]) continue;
+                // One unchanged cell between two changes, the cursor before
+                // it: written again, which no move beats.
+                const uint32_t skipped = c > 0 ? shown_[r][c - 1] : 0;
+                if (c > 0 && text.cells[r][c - 1] == skipped && at_.is(top_ + 1 + r, left_ + 2 * c - 1) &&
+                    (skipped == lcd_text_blank || surely_wide(skipped)))
+                    put_cell(out, r, c - 1, skipped);
+                put_cell(out, r, c, text.cells[r][c]);
+            }
         }
         const char side = text.continued[r] ? text_continued_mark : '|';
         if (right_side_shown_[r] != side) {
