@@ -93,7 +93,15 @@ uint32_t differing_bytes(const uint8_t* a, const uint8_t* b) {
 void lcd_take_changed_bytes(uint32_t changed[lcd_shown_bytes / lcd_row_bytes]) {
     lcd_settle();
     std::memset(changed, 0, sizeof(uint32_t) * (lcd_shown_bytes / lcd_row_bytes));
+    // Nine pixel rows at a time first (a text row): most keys change one
+    // or two of them.
+    constexpr uint32_t band = 9 * lcd_row_bytes;
     for (uint32_t y = 0; y < lcd_shown_bytes / lcd_row_bytes; ++y) {
+        if (y % 9 == 0 && y * lcd_row_bytes + band <= lcd_shown_bytes &&
+            std::memcmp(LcdPorts.memory + y * lcd_row_bytes, taken_image + y * lcd_row_bytes, band) == 0) {
+            y += 8;
+            continue;
+        }
         uint8_t* before = taken_image + y * lcd_row_bytes;
         const uint8_t* now = LcdPorts.memory + y * lcd_row_bytes;
         const uint32_t differ = differing_bytes(now, before);

@@ -224,7 +224,11 @@ void read_lcd_text() {
         lcd_read_back_valid = true;
     }
     if (check_read_back) check_against_full_read(lcd);
-    lcd_text = lcd_read_back;
+    // What the painter reads: the cells, the cursor, the slivers.
+    std::memcpy(lcd_text.cells, lcd_read_back.cells, sizeof lcd_text.cells);
+    std::memcpy(lcd_text.continued, lcd_read_back.continued, sizeof lcd_text.continued);
+    lcd_text.cursor_row = lcd_read_back.cursor_row;
+    lcd_text.cursor_col = lcd_read_back.cursor_col;
     follow_status_row(lcd_text, keyboard_waits_for_answer());
 }
 
