@@ -197,14 +197,14 @@ std::string TextPainter::scrolled(int direction, TextPainter& p) const {
 
 std::string TextPainter::changes(const LcdText& text, int whole_row) {
     if (!fits_) return std::string();
-    // A window moved by one row is cheaper to scroll than to write again;
-    // it changed two rows at least.
-    int changed_rows = 0;
-    for (int r = 0; r + 1 < lcd_text_rows; ++r)
-        changed_rows += std::memcmp(text.cells[r], shown_[r], sizeof shown_[r]) != 0;
+    // A window moved by one row is cheaper to scroll than to write again
+    // (when one of its rows changed: rows alike may make it one only).
+    bool window_changed = false;
+    for (int r = 0; r + 1 < lcd_text_rows && !window_changed; ++r)
+        window_changed = std::memcmp(text.cells[r], shown_[r], sizeof shown_[r]) != 0;
     bool moved_by_one[2] = {false, false};
     for (int direction : {-1, 1}) {
-        if (changed_rows < 2 || !can_scroll(direction)) continue;
+        if (!window_changed || !can_scroll(direction)) continue;
         const int window = lcd_text_rows - 1;
         int moved = 0;
         for (int i = 0; i + 1 < window; ++i) {
