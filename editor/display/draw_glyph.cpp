@@ -14,15 +14,16 @@ namespace {
 
 // The glyph each code of the JIS grid (both bytes 21h-7Eh) is drawn with,
 // the unassigned mark already put in place of an unassigned code: one
-// look-up for every character drawn.  Filled before main from the range
-// tables, so that it says what glyph_index and shows_unassigned_mark say.
+// look-up for every character drawn.  Made when the program is compiled,
+// from the range tables, so that it says what glyph_index and
+// shows_unassigned_mark say.
 constexpr int grid_side = 94;
 
 struct GridGlyphs {
     int16_t glyph[grid_side * grid_side];
 };
 
-GridGlyphs make_grid_glyphs() {
+constexpr GridGlyphs make_grid_glyphs() {
     GridGlyphs t = {};
     for (int f = 0; f < grid_side; ++f)
         for (int s = 0; s < grid_side; ++s) {
@@ -33,7 +34,7 @@ GridGlyphs make_grid_glyphs() {
     return t;
 }
 
-const GridGlyphs grid_glyphs = make_grid_glyphs();
+constexpr GridGlyphs grid_glyphs = make_grid_glyphs();
 
 int16_t glyph_to_draw(uint16_t jis) {
     const unsigned f = (jis >> 8) - 0x21u;

@@ -4,17 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "display/glyph_codes.h"
+
 constexpr int16_t ram_glyphs = 3489;          // glyphs 0-3488 kept in memory
 constexpr int16_t ram_font_bytes = 27912;     // ram_glyphs * 8
 constexpr int16_t last_drawable_glyph = 6877;
 constexpr int16_t line_end_mark = 0x2279;     // the pilcrow shown for a CR
-
-struct GlyphRange {
-    uint16_t first_code;   // JIS code of the range's first cell
-    int16_t first_glyph;   // glyph number of that code
-};
-constexpr int glyph_range_count = 18;
-extern const GlyphRange GlyphRangeTable[glyph_range_count];
 
 extern uint8_t* RamFont;         // 27912 bytes, taken at start-up
 extern FILE* FontFile;           // the open font, for level-2 kanji
@@ -25,11 +20,5 @@ extern uint8_t GlyphBuffer[8];   // the glyph most recently fetched
 int32_t open_font();
 // Shutdown: closes FontFile.
 void close_font();
-int16_t glyph_index(uint16_t jis);           // -1 when the code has no glyph
-// A code in the JIS grid (both bytes 21h or more, the cell at most 7Eh)
-// that JIS X 0208 assigns no character: draw_glyph shows it as the mark
-// 〓 (222Eh) rather than the glyph glyph_index finds for it, which is
-// another character's.
-bool shows_unassigned_mark(uint16_t jis);
 constexpr uint16_t unassigned_mark = 0x222E;
 void draw_glyph(uint16_t jis, int16_t x, int16_t y);

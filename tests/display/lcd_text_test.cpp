@@ -206,8 +206,8 @@ TEST(LcdLookAlikeRule, ClassesThenLowestCode) {
         for (uint16_t jis : c.codes) std::memcpy(&font[glyph_of(jis) * 8], "\x18\x24\x42\x7E\x42\x42\x42\x00", 8);
         LcdGlyphs glyphs;
         lcd_glyphs_from_font(glyphs, font.data(), font.size());
-        ASSERT_EQ(glyphs.entries.size(), 1u);
-        EXPECT_EQ(lcd_glyph_jis(glyphs.entries[0].glyph), c.shown) << std::hex << c.codes[0];
+        ASSERT_EQ(glyphs.distinct, 1u);
+        EXPECT_EQ(lcd_glyph_jis(lcd_glyph_of(glyphs, 0x1824427E42424200ull)), c.shown) << std::hex << c.codes[0];
         const std::vector<LcdLookAlike> groups = lcd_look_alikes(font.data(), font.size());
         ASSERT_EQ(groups.size(), 1u);
         EXPECT_EQ(groups[0].jis[0], c.shown);

@@ -18,7 +18,7 @@ inline bool has(const std::string& text, const std::string& part) { return text.
 inline std::string text_pane(const Machine& m, const std::string& term, const std::string& extra = "",
                              const std::string& locale = "LC_ALL=C.UTF-8", const std::string& doc = "DOC.TXT") {
     const std::string run = "exec env -u MIBR_FRONTEND -u MIBR_TERMINAL -u DISPLAY -u WAYLAND_DISPLAY TERM=" + term +
-                            " MIBR_FRONTEND=terminal " + extra + " MIBR_ROOT=" + shell_quoted(m.root()) +
+                            " MIBR_FRONTEND=terminal MIBR_READBACK_CHECK=1 " + extra + " MIBR_ROOT=" + shell_quoted(m.root()) +
                             " MIBR_TRACE=" + shell_quoted(m.host("terminal.trace")) +
                             " " + locale + " ASAN_OPTIONS=detect_leaks=0 " + shell_quoted(MIBR_BINARY) + " " + doc;
     return "cd " + shell_quoted(m.cwd()) + " && sh -c " + shell_quoted(run) +

@@ -191,22 +191,41 @@ TEST_P(TextPainterOn, AWholeRowIsWrittenWholeWhenOneCellChanges) {
     EXPECT_EQ(piece.find(kept), std::string::npos) << piece;
 }
 
-// A window scrolled by one row is scrolled in the terminal: far fewer
-// bytes than writing the six rows again.
+// A window scrolled by one row is scrolled in the terminal, in a scroll
+// region or by a row deleted and one inserted, whichever the entry has: far
+// fewer bytes than writing the six rows again, and the rows below the frame
+// (the host's line) stay where they were.
 TEST_P(TextPainterOn, AScrolledWindowIsScrolledNotRewritten) {
-    model::Terminal t(80, 24, GetParam().ambiguous_wide);
-    TextPainter p(caps);
-    LcdText text = blank_text();
-    for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 21; ++c) text.cells[r][c] = 0xFF41 + (r + c) % 26;
-    t.feed(p.full(80, 24, text));
-    for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 26; ++c) text.cells[r][c] = text.cells[r + 1][c];
-    for (int c = 0; c < 21; ++c) text.cells[5][c] = 0x3042 + c;
-    const std::string scrolled = p.changes(text);
-    t.feed(scrolled);
-    EXPECT_TRUE(shows(t, p, text));
-    EXPECT_LT(scrolled.size(), 2 * 21 * 3u);
+    TerminalCaps region_only = caps, lines_only = caps;
+    region_only.il1 = region_only.dl1 = "";
+    lines_only.csr = "";
+    for (const TerminalCaps* c : {&caps, &region_only, &lines_only}) {
+        const bool lines = c == &lines_only;
+        if (lines ? c->il1.empty() || c->dl1.empty() : c->csr.empty()) continue;
+        SCOPED_TRACE(c == &caps ? "as the entry is" : lines ? "rows deleted and inserted" : "scroll region");
+        model::Terminal t(80, 24, GetParam().ambiguous_wide);
+        TextPainter p(*c);
+        LcdText text = blank_text();
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 21; ++c) text.cells[r][c] = 0xFF41 + (r + c) % 26;
+        t.feed(p.full(80, 24, text));
+        const int below = p.frame_top() + text_frame_rows;
+        t.feed(caps.move_to(below, p.frame_left()) + "host line" + caps.move_to(23, 0) + "last");
+        for (int step = 0; step < 2; ++step) {   // up, then down
+            const bool up = step == 0;
+            for (int i = 0; i < 5; ++i) {
+                const int r = up ? i : 5 - i;
+                for (int c = 0; c < 26; ++c) text.cells[r][c] = text.cells[up ? r + 1 : r - 1][c];
+            }
+            for (int c = 0; c < 21; ++c) text.cells[up ? 5 : 0][c] = 0x3042 + c + step;
+            const std::string scrolled = p.changes(text);
+            t.feed(scrolled);
+            EXPECT_TRUE(shows(t, p, text));
+            EXPECT_LT(scrolled.size(), 2 * 21 * 3u);
+            EXPECT_EQ(t.row_text(below).substr(p.frame_left(), 9), "host line");
+            EXPECT_EQ(t.row_text(23).substr(0, 4), "last");
+        }
+    }
 }
 
 TEST_P(TextPainterOn, TooSmallNamesTheSizeAndHowToLeave) {

@@ -31,6 +31,7 @@ TEST_F(Keyboard, FlushDropsEveryKeyTypedAhead) {
 TEST_F(Keyboard, TracesKeysCharsAndFlushes) {
     std::string trace = work() + "/trace";
     setenv("MIBR_TRACE", trace.c_str(), 1);
+    test_read_trace_variable();
     test_queue_keys({0x3D00, 0x011B, 0x1579, 0x3062});
     bios_read_key();
     dos_read_char();
@@ -38,6 +39,7 @@ TEST_F(Keyboard, TracesKeysCharsAndFlushes) {
     dos_flush_keyboard();
     dos_flush_keyboard();
     unsetenv("MIBR_TRACE");
+    test_read_trace_variable();
     EXPECT_EQ(get(trace), "key 3D 00\nchar 1B\nchar 79\nflush 1\nflush 0\n");
 }
 

@@ -92,6 +92,7 @@ TEST_F(LcdController, RecordsPortWritesWithTheInterruptState) {
 TEST_F(LcdController, TheLastByteOfTheScreenMakesAFrame) {
     std::string trace = work() + "/trace";
     setenv("MIBR_TRACE", trace.c_str(), 1);
+    test_read_trace_variable();
     set_address(1918);
     select_and_write(0x0C, 1);
     select_and_write(0x0C, 2);  // 1919
@@ -99,6 +100,7 @@ TEST_F(LcdController, TheLastByteOfTheScreenMakesAFrame) {
     select_and_write(0x0C, 3);
     bios_set_video_mode(5);
     unsetenv("MIBR_TRACE");
+    test_read_trace_variable();
     EXPECT_EQ(get(trace), "frame\nframe\nmode 5\n");
 }
 
@@ -135,11 +137,13 @@ TEST_F(LcdController, WritesPlainPbm) {
 TEST_F(LcdController, AFrameIsTracedBeforeTheKeyReadThatFollowsIt) {
     std::string trace = work() + "/trace";
     setenv("MIBR_TRACE", trace.c_str(), 1);
+    test_read_trace_variable();
     set_address(1919);
     select_and_write(0x0C, 0x5A);
     test_queue_keys({0x1E61});
     bios_read_key();
     unsetenv("MIBR_TRACE");
+    test_read_trace_variable();
     EXPECT_EQ(get(trace), "frame\nkey 1E 61\n");
 }
 
@@ -164,10 +168,12 @@ TEST_F(LcdController, AFrameIsMadeByTheRunsThatWriteTheLastAddress) {
         // A trace file of its own: the trace keeps the last one open.
         std::string trace = work() + "/runs" + std::to_string(n++);
         setenv("MIBR_TRACE", trace.c_str(), 1);
+        test_read_trace_variable();
         set_address(c.start);
         for (int i = 0; i < c.bytes; ++i) select_and_write(0x0C, 0x11);
         lcd_memory();
         unsetenv("MIBR_TRACE");
+        test_read_trace_variable();
         EXPECT_EQ(std::filesystem::exists(trace) ? get(trace) : std::string(), c.trace);
     }
 }

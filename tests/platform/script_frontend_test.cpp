@@ -19,6 +19,7 @@ protected:
         setenv("MIBR_FRONTEND", "script", 1);
         setenv("MIBR_KEYS", (work() + "/keys").c_str(), 1);
         setenv("MIBR_TRACE", (work() + "/trace").c_str(), 1);
+        test_read_trace_variable();
         setenv("MIBR_SCREEN", (work() + "/screen.pbm").c_str(), 1);
         if (!start_frontend()) std::exit(99);
         guard_program_end();

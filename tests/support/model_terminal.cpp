@@ -133,8 +133,24 @@ void Terminal::csi(const std::string& params, char final, const std::string& who
         }
         break;
     case 'K': for (int c = col; c < cols; ++c) blank_at(row, c); break;
-    case 'L': if (row >= top && row <= bottom) { cells.erase(cells.begin() + bottom); cells.insert(cells.begin() + row, std::vector<uint32_t>(static_cast<size_t>(cols), ' ')); } break;
-    case 'M': if (row >= top && row <= bottom) { cells.erase(cells.begin() + row); cells.insert(cells.begin() + bottom, std::vector<uint32_t>(static_cast<size_t>(cols), ' ')); } break;
+    case 'L':  // n blank rows inserted at the cursor's, within the region; the cursor to the first column
+        if (row >= top && row <= bottom)
+            for (int k = 0; k < std::min(arg(0, 1), bottom - row + 1); ++k) {
+                cells.erase(cells.begin() + bottom);
+                cells.insert(cells.begin() + row, std::vector<uint32_t>(static_cast<size_t>(cols), ' '));
+            }
+        col = 0;
+        pending_wrap = false;
+        break;
+    case 'M':  // n rows deleted at the cursor's, blank ones coming in at the region's bottom
+        if (row >= top && row <= bottom)
+            for (int k = 0; k < std::min(arg(0, 1), bottom - row + 1); ++k) {
+                cells.erase(cells.begin() + row);
+                cells.insert(cells.begin() + bottom, std::vector<uint32_t>(static_cast<size_t>(cols), ' '));
+            }
+        col = 0;
+        pending_wrap = false;
+        break;
     case 'm': case 't': case 'h': case 'l': break;
     default: unknown.push_back(whole);
     }

@@ -57,6 +57,14 @@ void append_sjis(std::string* out, int32_t code) {
     *out += static_cast<char>(code & 0xFF);
 }
 
+size_t count_of(const uint8_t* p, size_t n, uint8_t byte) {
+    size_t count = 0;
+    for (const uint8_t* end = p + n; (p = static_cast<const uint8_t*>(memchr(p, byte, static_cast<size_t>(end - p))));
+         ++p)
+        ++count;
+    return count;
+}
+
 // Line and column (1-based, in characters) while a text is walked.
 struct Position {
     uint32_t line = 1;
@@ -88,6 +96,16 @@ bool utf8_to_editor(const uint8_t* p, size_t n, DocumentForm* form, std::string*
     bool seen_usual[variant_pair_count] = {}, seen_other[variant_pair_count] = {};
     Position at;
     for (size_t i = 0; i < n;) {
+        // A run of ASCII that holds no variant form and no line end goes
+        // over as it is.
+        size_t run = i;
+        while (run < n && p[run] < 0x80 && p[run] != lf && p[run] != 0x5C && p[run] != 0x7E) ++run;
+        if (run > i) {
+            editor->append(reinterpret_cast<const char*>(p + i), run - i);
+            at.column += static_cast<uint32_t>(run - i);
+            i = run;
+            continue;
+        }
         Utf8Char d = decode_utf8(p + i, n - i);
         if (d.length == 0) return fail(failure, ConversionFailure::not_utf8, p[i], at);
         uint32_t cp = d.code_point;
@@ -121,9 +139,21 @@ struct Utf8Scan {
     bool multi_byte = false;
     size_t bad = 0;
 };
+// Whether the 8 bytes at p are all ASCII.
+bool ascii_word(const uint8_t* p) {
+    uint64_t w;
+    memcpy(&w, p, 8);
+    return (w & 0x8080808080808080ull) == 0;
+}
+
 Utf8Scan scan_utf8(const uint8_t* p, size_t n) {
     Utf8Scan s;
     for (size_t i = 0; i < n;) {
+        // ASCII, the most of most documents, eight bytes at a time.
+        if (i + 8 <= n && ascii_word(p + i)) {
+            i += 8;
+            continue;
+        }
         Utf8Char d = decode_utf8(p + i, n - i);
         if (d.length == 0) {
             s.valid = false;
@@ -151,11 +181,7 @@ bool file_to_editor_form(const uint8_t* file, size_t size, EncodingChoice choice
     *form = DocumentForm();
     *failure = ConversionFailure();
     editor->clear();
-    size_t crs = 0, lfs = 0;
-    for (size_t i = 0; i < size; ++i) {
-        crs += file[i] == cr;
-        lfs += file[i] == lf;
-    }
+    const size_t crs = count_of(file, size, cr), lfs = count_of(file, size, lf);
     if (choice != EncodingChoice::shift_jis) {
         bool mark = size >= 3 && memcmp(file, byte_order_mark, 3) == 0;
         Utf8Scan scan = scan_utf8(file, size);
@@ -168,10 +194,22 @@ bool file_to_editor_form(const uint8_t* file, size_t size, EncodingChoice choice
         }
     }
     form->lf_line_ends = lfs > 0 && crs == 0;
-    editor->reserve(size + (form->lf_line_ends ? lfs : 0));
-    for (size_t i = 0; i < size; ++i) {
-        if (file[i] == lf && form->lf_line_ends) *editor += static_cast<char>(cr);
-        *editor += static_cast<char>(file[i]);
+    if (!form->lf_line_ends) {
+        editor->assign(reinterpret_cast<const char*>(file), size);
+        return true;
+    }
+    // Each line whole, a CR put before its LF.
+    editor->reserve(size + lfs);
+    const uint8_t* p = file;
+    const uint8_t* end = file + size;
+    while (p < end) {
+        const uint8_t* at = static_cast<const uint8_t*>(memchr(p, lf, static_cast<size_t>(end - p)));
+        const uint8_t* stop = at ? at : end;
+        editor->append(reinterpret_cast<const char*>(p), static_cast<size_t>(stop - p));
+        if (!at) break;
+        *editor += static_cast<char>(cr);
+        *editor += static_cast<char>(lf);
+        p = at + 1;
     }
     return true;
 }

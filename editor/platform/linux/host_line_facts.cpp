@@ -12,12 +12,17 @@ namespace {
 
 // The name in UTF-8: the editor takes names in its own bytes (Shift-JIS).
 std::string name_in_utf8(const char* name) {
+    // The line is made at every key; the name seldom changes.
+    static std::string last_name, last_utf8;
+    if (last_name == name) return last_utf8;
     std::string out;
     DocumentForm utf8_form;
     utf8_form.utf8 = true;
     ConversionFailure failure;
     if (!editor_to_file_form(reinterpret_cast<const uint8_t*>(name), std::strlen(name), utf8_form, &out, &failure))
-        return name;
+        out = name;
+    last_name = name;
+    last_utf8 = out;
     return out;
 }
 

@@ -15,6 +15,9 @@
 #include <cstdint>
 #include <string>
 
+// MIBR_TRACE is read at the first event; this reads it again (tests).
+void trace_read_variable();
+
 // The front ends; the window and the terminal only in builds with their
 // libraries (MIBR_HAVE_SDL2, MIBR_HAVE_TERMKEY).
 extern const FrontEnd ScriptFrontEnd;

@@ -33,7 +33,10 @@ void test_reset_platform() {
     set_document_encoding(EncodingChoice::automatic);
     set_new_document_encoding(EncodingChoice::shift_jis);
     forget_document_form();
+    trace_read_variable();
 }
+
+void test_read_trace_variable() { trace_read_variable(); }
 
 namespace {
 void (*key_read_observer)() = nullptr;

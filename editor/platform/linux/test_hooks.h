@@ -41,6 +41,8 @@ void test_set_machine_root(const char* host_path);
 
 // Resets video memory, the LCD controller, the mode (3) and the memory
 // granted so far, and the count of test_missing_key_reads.  Queued keys and
-// the port record stay.  MIBR_MEMORY, MIBR_MACHINE and MIBR_TRACE are read
-// from the environment each time they matter, so a test may setenv them.
+// the port record stay.  MIBR_MEMORY and MIBR_MACHINE are read from the
+// environment each time they matter, so a test may setenv them; MIBR_TRACE
+// is read once, and again here and by test_read_trace_variable.
 void test_reset_platform();
+void test_read_trace_variable();

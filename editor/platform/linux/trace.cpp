@@ -14,6 +14,10 @@ namespace {
 FILE* trace_file = nullptr;
 std::string trace_path;
 bool trace_failed = false;   // said once per trace file
+// MIBR_TRACE, read once: an event costs a test of this, not a look through
+// the environment.
+bool trace_variable_read = false;
+std::string trace_variable;
 
 void say_failed(const char* path) {
     if (trace_failed) return;
@@ -23,10 +27,17 @@ void say_failed(const char* path) {
 
 }  // namespace
 
-void trace_event(const char* format, ...) {
+void trace_read_variable() {
     const char* path = std::getenv("MIBR_TRACE");
-    if (!path || !*path) return;
-    if (trace_path != path) {
+    trace_variable = path ? path : "";
+    trace_variable_read = true;
+}
+
+void trace_event(const char* format, ...) {
+    if (!trace_variable_read) trace_read_variable();
+    if (trace_variable.empty()) return;
+    const char* path = trace_variable.c_str();
+    if (trace_path != trace_variable) {
         if (trace_file) std::fclose(trace_file);
         trace_path = path;
         trace_failed = false;

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 LcdPortsRecord LcdPorts = {};
@@ -18,6 +21,8 @@ namespace {
 
 uint8_t shown_image[video_memory_bytes];
 bool shown_image_kept = false;
+// The display memory as the last lcd_take_changed_bytes found it.
+uint8_t taken_image[lcd_shown_bytes];
 
 }  // namespace
 
@@ -61,6 +66,50 @@ void lcd_keep_shown_image() {
 void lcd_forget_shown_image() { shown_image_kept = false; }
 
 const uint8_t* lcd_final_image() { return shown_image_kept ? shown_image : lcd_memory(); }
+
+namespace {
+
+// Bit b set where byte b of the two pixel rows (30 bytes) differ: two
+// overlapping 16-byte compares where the processor has them.
+uint32_t differing_bytes(const uint8_t* a, const uint8_t* b) {
+#if defined(__SSE2__)
+    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 14));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 14));
+    const uint32_t same = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a0, b0))) |
+                          static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a1, b1))) << 14;
+    return ~same & ((1u << lcd_row_bytes) - 1);
+#else
+    uint32_t differ = 0;
+    for (uint32_t i = 0; i < lcd_row_bytes; ++i)
+        if (a[i] != b[i]) differ |= 1u << i;
+    return differ;
+#endif
+}
+
+}  // namespace
+
+void lcd_take_changed_bytes(uint32_t changed[lcd_shown_bytes / lcd_row_bytes]) {
+    lcd_settle();
+    std::memset(changed, 0, sizeof(uint32_t) * (lcd_shown_bytes / lcd_row_bytes));
+    // Nine pixel rows at a time first (a text row): most keys change one
+    // or two of them.
+    constexpr uint32_t band = 9 * lcd_row_bytes;
+    for (uint32_t y = 0; y < lcd_shown_bytes / lcd_row_bytes; ++y) {
+        if (y % 9 == 0 && y * lcd_row_bytes + band <= lcd_shown_bytes &&
+            std::memcmp(LcdPorts.memory + y * lcd_row_bytes, taken_image + y * lcd_row_bytes, band) == 0) {
+            y += 8;
+            continue;
+        }
+        uint8_t* before = taken_image + y * lcd_row_bytes;
+        const uint8_t* now = LcdPorts.memory + y * lcd_row_bytes;
+        const uint32_t differ = differing_bytes(now, before);
+        if (differ == 0) continue;
+        changed[y] = differ;
+        std::memcpy(before, now, lcd_row_bytes);
+    }
+}
 
 void test_record_ports(bool on) {
     LcdPorts.recording = on ? 1 : 0;

@@ -9,6 +9,13 @@
 const uint8_t* lcd_memory();
 // The LCD as pixels: 1 when (x, y) is inked.
 int lcd_pixel(int x, int y);
+constexpr uint32_t lcd_shown_bytes = 1920;
+constexpr uint32_t lcd_row_bytes = 30;
+// Which bytes of the display memory differ from what the last call found
+// (the first call: from a blank memory): bit b of changed[y] for byte b of
+// pixel row y.  For the one reader that keeps a picture of its own (the
+// terminal's text), so that it reads again only what changed.
+void lcd_take_changed_bytes(uint32_t changed[lcd_shown_bytes / lcd_row_bytes]);
 // LCD controller state, reset to a blank memory at address 0.
 void lcd_reset();
 // Blanks the display memory, as a mode switch does.

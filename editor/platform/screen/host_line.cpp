@@ -57,6 +57,12 @@ int text_columns(const std::string& s) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(s.data());
     size_t left = s.size();
     while (left > 0) {
+        if (*p < 0x80) {  // ASCII, the most of the line: one column
+            ++columns;
+            ++p;
+            --left;
+            continue;
+        }
         int w;
         const size_t n = next_char(p, left, &w);
         columns += w;

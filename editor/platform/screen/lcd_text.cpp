@@ -2,6 +2,7 @@
 #include "platform/screen/lcd_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/screen/jis_glyph_chars.h"
 
@@ -30,8 +31,11 @@ int look_alike_class(uint16_t jis) {
 }
 
 uint64_t glyph_bits(const uint8_t* font, int glyph) {
-    uint64_t bits = 0;
-    for (int k = 0; k < 8; ++k) bits = bits << 8 | font[glyph * 8 + k];
+    uint64_t bits;
+    std::memcpy(&bits, font + glyph * 8, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    bits = __builtin_bswap64(bits);  // row 0 in the high byte
+#endif
     return bits;
 }
 
@@ -70,10 +74,46 @@ uint32_t lcd_glyph_unicode(int glyph) {
 
 uint16_t lcd_glyph_jis(int glyph) { return glyph >= 0 && glyph < jis_glyph_count ? jis_glyph_chars[glyph].jis : 0; }
 
+namespace {
+
+size_t glyph_slot(uint64_t bits, size_t slots) {
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
+}
+
+}  // namespace
+
 void lcd_glyphs_from_font(LcdGlyphs& glyphs, const uint8_t* font, size_t font_bytes) {
-    glyphs.entries.clear();
-    for (const Candidate& c : sorted_glyphs(font, font_bytes))
-        if (glyphs.entries.empty() || glyphs.entries.back().bits != c.bits) glyphs.entries.push_back({c.bits, c.glyph});
+    const int held = static_cast<int>(std::min<size_t>(font_bytes / 8, jis_glyph_count));
+    size_t slots = 16;
+    while (slots < 2 * static_cast<size_t>(held)) slots *= 2;
+    glyphs.entries.assign(slots, LcdGlyphs::Entry{0, 0});
+    glyphs.distinct = 0;
+    for (int g = 0; g < held; ++g) {
+        const uint64_t bits = glyph_bits(font, g);
+        if (bits == 0) continue;
+        size_t i = glyph_slot(bits, slots);
+        while (glyphs.entries[i].bits != 0 && glyphs.entries[i].bits != bits) i = (i + 1) & (slots - 1);
+        LcdGlyphs::Entry& e = glyphs.entries[i];
+        if (e.bits == 0) {
+            e = {bits, static_cast<uint16_t>(g)};
+            ++glyphs.distinct;
+            continue;
+        }
+        // A look-alike: the character the rule prefers is shown.
+        const uint16_t jis = jis_glyph_chars[g].jis, kept = jis_glyph_chars[e.glyph].jis;
+        const int cls = look_alike_class(jis), kept_cls = look_alike_class(kept);
+        if (cls < kept_cls || (cls == kept_cls && jis < kept)) e.glyph = static_cast<uint16_t>(g);
+    }
+}
+
+int lcd_glyph_of(const LcdGlyphs& glyphs, uint64_t bits) {
+    const size_t slots = glyphs.entries.size();
+    if (bits == 0 || slots == 0) return -1;
+    for (size_t i = glyph_slot(bits, slots);; i = (i + 1) & (slots - 1)) {
+        const LcdGlyphs::Entry& e = glyphs.entries[i];
+        if (e.bits == bits) return e.glyph;
+        if (e.bits == 0) return -1;
+    }
 }
 
 std::vector<LcdLookAlike> lcd_look_alikes(const uint8_t* font, size_t font_bytes) {
@@ -98,44 +138,134 @@ std::vector<LcdLookAlike> lcd_look_alikes(const uint8_t* font, size_t font_bytes
     return groups;
 }
 
-void lcd_text_read(const LcdGlyphs& glyphs, const uint8_t* lcd, LcdText& text) {
+namespace {
+
+// The bits of every byte of w in the other order: the controller keeps a
+// pixel row's leftmost pixel in bit 0, a glyph row in bit 7.
+uint64_t bytes_mirrored(uint64_t w) {
+    w = (w & 0xF0F0F0F0F0F0F0F0ull) >> 4 | (w & 0x0F0F0F0F0F0F0F0Full) << 4;
+    w = (w & 0xCCCCCCCCCCCCCCCCull) >> 2 | (w & 0x3333333333333333ull) << 2;
+    return (w & 0xAAAAAAAAAAAAAAAAull) >> 1 | (w & 0x5555555555555555ull) << 1;
+}
+
+// The bytes of a pixel row that cell c's glyph and the bar left of it
+// stand in, as a mask of byte numbers.
+uint32_t cell_bytes(int c) {
+    const int left = cell_left + cell_pitch * c;
+    return 1u << (left / 8) | 1u << ((left + 7) / 8);
+}
+uint32_t bar_byte(int c) { return 1u << ((cell_left + cell_pitch * c - 1) / 8); }
+constexpr uint32_t sliver_bytes = 1u << (sliver_left / 8);
+
+void read_cell(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, int c, LcdText& text) {
+    const int left = cell_left + cell_pitch * c;
+    const int shift = left % 8;
+    const uint8_t* at = lcd + cell_pitch * r * lcd_stride + left / 8;
+    uint64_t bits = 0;
+    for (int k = 0; k < 8; ++k, at += lcd_stride) {
+        const unsigned pair = static_cast<unsigned>(at[0]) | static_cast<unsigned>(at[1]) << 8;
+        bits = bits << 8 | ((pair >> shift) & 0xFF);
+    }
+    bits = bytes_mirrored(bits);
+    const int glyph = lcd_glyph_of(glyphs, bits);
+    text.cells[r][c] = bits == 0 ? lcd_text_blank : glyph < 0 ? lcd_text_unknown : lcd_glyph_unicode(glyph);
+}
+
+// The bar: the blank column left of a cell inked on all 9 pixel rows of
+// the text row, which no glyph ever reaches.
+void read_bar(const uint8_t* lcd, int r, LcdText& text) {
+    const int top = cell_pitch * r;
+    text.bar_col[r] = -1;
+    for (int c = 0; c <= lcd_text_cols; ++c) {
+        const int x = cell_left + cell_pitch * c - 1;
+        int k = 0;
+        while (k < cell_pitch && pixel(lcd, x, top + k)) ++k;
+        if (k == cell_pitch) {
+            text.bar_col[r] = c;
+            return;
+        }
+    }
+}
+
+void read_sliver(const uint8_t* lcd, int r, LcdText& text) {
+    const int top = cell_pitch * r;
+    bool sliver = false;
+    for (int k = 0; k < 8 && !sliver; ++k)
+        for (int x = sliver_left; x < 240; ++x) sliver = sliver || pixel(lcd, x, top + k);
+    text.continued[r] = sliver;
+}
+
+// The cursor is the first bar, top to bottom.
+void place_cursor(LcdText& text) {
     text.cursor_row = -1;
     text.cursor_col = -1;
+    for (int r = 0; r < lcd_text_rows; ++r)
+        if (text.bar_col[r] >= 0) {
+            text.cursor_row = r;
+            text.cursor_col = text.bar_col[r];
+            return;
+        }
+}
+
+const uint8_t* band_of(const uint8_t* lcd, int r) { return lcd + cell_pitch * r * lcd_stride; }
+
+void read_row(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, LcdText& text) {
+    for (int c = 0; c < lcd_text_cols; ++c) read_cell(glyphs, lcd, r, c, text);
+    read_bar(lcd, r, text);
+    read_sliver(lcd, r, text);
+    std::memcpy(text.bands[r], band_of(lcd, r), sizeof text.bands[r]);
+}
+
+}  // namespace
+
+void lcd_text_read(const LcdGlyphs& glyphs, const uint8_t* lcd, LcdText& text) {
+    for (int r = 0; r < lcd_text_rows; ++r) read_row(glyphs, lcd, r, text);
+    place_cursor(text);
+}
+
+void lcd_text_update(const LcdGlyphs& glyphs, const uint8_t* lcd, const uint32_t changed[lcd_pixel_rows],
+                     LcdText& text) {
+    // A window scrolled by a row: each row that now holds the bytes another
+    // row held takes that row's reading, from the picture as it was.
+    static LcdText before;
+    bool kept_before = false;
+    bool moved[lcd_text_rows] = {};
     for (int r = 0; r < lcd_text_rows; ++r) {
-        const int top = cell_pitch * r;
-        for (int c = 0; c < lcd_text_cols; ++c) {
-            const int left = cell_left + cell_pitch * c;
-            uint64_t bits = 0;
-            for (int k = 0; k < 8; ++k) {
-                unsigned row_bits = 0;
-                for (int j = 0; j < 8; ++j) row_bits = row_bits << 1 | static_cast<unsigned>(pixel(lcd, left + j, top + k));
-                bits = bits << 8 | row_bits;
+        bool touched = false;
+        for (int k = 0; k < cell_pitch && !touched; ++k) touched = changed[cell_pitch * r + k] != 0;
+        if (!touched) continue;
+        for (int from : {r + 1, r - 1}) {
+            if (from < 0 || from >= lcd_text_rows ||
+                std::memcmp(band_of(lcd, r), text.bands[from], sizeof text.bands[from]) != 0)
+                continue;
+            if (!kept_before) {
+                before = text;
+                kept_before = true;
             }
-            uint32_t u = lcd_text_blank;
-            if (bits != 0) {
-                auto it = std::lower_bound(glyphs.entries.begin(), glyphs.entries.end(), bits,
-                                           [](const LcdGlyphs::Entry& e, uint64_t b) { return e.bits < b; });
-                u = it != glyphs.entries.end() && it->bits == bits ? lcd_glyph_unicode(it->glyph) : lcd_text_unknown;
-            }
-            text.cells[r][c] = u;
+            std::memcpy(text.cells[r], before.cells[from], sizeof text.cells[r]);
+            text.bar_col[r] = before.bar_col[from];
+            text.continued[r] = before.continued[from];
+            moved[r] = true;
+            break;
         }
-        // The bar: the blank column left of a cell inked on all 9 pixel
-        // rows of the text row, which no glyph ever reaches.
-        if (text.cursor_row < 0) {
-            for (int c = 0; c <= lcd_text_cols; ++c) {
-                const int x = cell_left + cell_pitch * c - 1;
-                int k = 0;
-                while (k < cell_pitch && pixel(lcd, x, top + k)) ++k;
-                if (k == cell_pitch) {
-                    text.cursor_row = r;
-                    text.cursor_col = c;
-                    break;
-                }
-            }
-        }
-        bool sliver = false;
-        for (int k = 0; k < 8 && !sliver; ++k)
-            for (int x = sliver_left; x < 240; ++x) sliver = sliver || pixel(lcd, x, top + k);
-        text.continued[r] = sliver;
     }
+    for (int r = 0; r < lcd_text_rows; ++r) {
+        if (moved[r]) {
+            std::memcpy(text.bands[r], band_of(lcd, r), sizeof text.bands[r]);
+            continue;
+        }
+        uint32_t glyph_rows = 0;
+        for (int k = 0; k < 8; ++k) glyph_rows |= changed[cell_pitch * r + k];
+        const uint32_t all_rows = glyph_rows | changed[cell_pitch * r + 8];
+        if (all_rows == 0) continue;
+        std::memcpy(text.bands[r], band_of(lcd, r), sizeof text.bands[r]);
+        bool bar = false;
+        for (int c = 0; c < lcd_text_cols; ++c) {
+            if (glyph_rows & cell_bytes(c)) read_cell(glyphs, lcd, r, c, text);
+            bar = bar || (all_rows & bar_byte(c)) != 0;
+        }
+        if (bar || (all_rows & bar_byte(lcd_text_cols))) read_bar(lcd, r, text);
+        if (glyph_rows & sliver_bytes) read_sliver(lcd, r, text);
+    }
+    place_cursor(text);
 }

@@ -25,6 +25,12 @@ struct LcdText {
     // Ink at x = 237-239: the start of a 27th cell, which only a
     // composition longer than the status row draws.
     bool continued[lcd_text_rows];
+    // The column of the first bar in each row, -1 for none: the cursor is
+    // the topmost (kept so that a row can be read again on its own).
+    int bar_col[lcd_text_rows];
+    // The bytes each text row was read from (its 9 pixel rows), so that a
+    // row that moved as a block takes the reading of the row it came from.
+    uint8_t bands[lcd_text_rows][9 * 30];
 };
 
 // The font's glyphs as a look-up from bitmap to character.  Where several
@@ -34,10 +40,13 @@ struct LcdText {
 // Greek, Cyrillic and box drawing; the lowest code within a class.
 struct LcdGlyphs {
     struct Entry {
-        uint64_t bits;    // the glyph's 8 rows, row 0 in the high byte
+        uint64_t bits;    // the glyph's 8 rows, row 0 in the high byte; 0: a free slot
         uint16_t glyph;   // glyph number of the character shown
     };
-    std::vector<Entry> entries;  // sorted by bits, one per distinct bitmap
+    // One entry per distinct bitmap, open addressing by a hash of the
+    // bits: built in one pass over the font, found in a probe or two.
+    std::vector<Entry> entries;
+    size_t distinct = 0;
 };
 
 // Builds the look-up from the font file's bytes (8 per glyph, bit 7
@@ -45,9 +54,21 @@ struct LcdGlyphs {
 // glyphs are left out: a blank cell reads as a space.
 void lcd_glyphs_from_font(LcdGlyphs& glyphs, const uint8_t* font, size_t font_bytes);
 
+// The glyph number a cell's bitmap (row 0 in the high byte) shows, -1 for
+// none.
+int lcd_glyph_of(const LcdGlyphs& glyphs, uint64_t bits);
+
 // Reads the 1920 bytes of LCD memory (30 per pixel row, bit 0 of a byte is
 // its leftmost pixel, as the LCD controller holds them).
 void lcd_text_read(const LcdGlyphs& glyphs, const uint8_t* lcd_memory, LcdText& text);
+
+// The same kept up to date: text holds the read of the memory as it was
+// before the bytes marked in changed (bit b of changed[y]: byte b of pixel
+// row y) were written, and only the cells, bars and slivers those bytes
+// touch are read again.  The result is what lcd_text_read gives.
+constexpr int lcd_pixel_rows = 64;
+void lcd_text_update(const LcdGlyphs& glyphs, const uint8_t* lcd_memory, const uint32_t changed[lcd_pixel_rows],
+                     LcdText& text);
 
 // The Unicode scalar value glyph n shows, 0 for none.
 uint32_t lcd_glyph_unicode(int glyph);

@@ -28,12 +28,26 @@ std::string repeated(const std::string& s, int n) {
     return out;
 }
 
+// Whether a candidate of size bytes would be shorter than both the best so
+// far and limit.
+bool would_keep(size_t size, const std::string& best, bool have, size_t limit) {
+    return size < limit && (!have || size < best.size());
+}
+
 // Keeps candidate when it is shorter than both the best so far and limit.
 void keep_shorter(std::string& best, bool& have, size_t limit, const std::string& candidate) {
-    if (candidate.size() < limit && (!have || candidate.size() < best.size())) {
+    if (would_keep(candidate.size(), best, have, limit)) {
         best = candidate;
         have = true;
     }
+}
+
+// The same for step repeated n times, made only when it would be kept.
+void keep_repeated(std::string& best, bool& have, size_t limit, const std::string& prefix, const std::string& step,
+                   int n) {
+    if (!would_keep(prefix.size() + step.size() * static_cast<size_t>(n), best, have, limit)) return;
+    best = prefix + repeated(step, n);
+    have = true;
 }
 
 }  // namespace
@@ -66,17 +80,18 @@ std::string CursorMoves::down(int n) const { return relative(CursorMove::down_n,
 std::string CursorMoves::up(int n) const { return relative(CursorMove::up_n, n); }
 
 // The cheapest way up or down from from_row to row, in the column the
-// cursor stands in; empty when there is none (or no need of one).
-std::string CursorMoves::vertical(int from_row, int row) const {
+// cursor stands in, shorter than limit bytes; empty when there is none (or
+// no need of one).
+std::string CursorMoves::vertical(int from_row, int row, size_t limit) const {
     const int d = row - from_row;
     std::string best;
     bool have = false;
-    const size_t any = static_cast<size_t>(-1);
+    const size_t any = limit;
     for (CursorMove m : allowed) {
         if (d > 0 && m == CursorMove::down_n) keep_shorter(best, have, any, down(d));
-        else if (d > 0 && m == CursorMove::down_ones && !down_one.empty()) keep_shorter(best, have, any, repeated(down_one, d));
+        else if (d > 0 && m == CursorMove::down_ones && !down_one.empty()) keep_repeated(best, have, any, "", down_one, d);
         else if (d < 0 && m == CursorMove::up_n) keep_shorter(best, have, any, up(-d));
-        else if (d < 0 && m == CursorMove::up_ones && !up_one.empty()) keep_shorter(best, have, any, repeated(up_one, -d));
+        else if (d < 0 && m == CursorMove::up_ones && !up_one.empty()) keep_repeated(best, have, any, "", up_one, -d);
     }
     return best;
 }
@@ -105,7 +120,7 @@ bool CursorMoves::along(const CursorPlace& at, int row, int col, size_t limit, c
                 const std::string r = right(col);
                 if (!r.empty()) keep_shorter(best, have, limit, row_start + r);
                 else if (!right_one.empty() && allows(CursorMove::right_ones))
-                    keep_shorter(best, have, limit, row_start + repeated(right_one, col));
+                    keep_repeated(best, have, limit, row_start, right_one, col);
             }
             break;
         case CursorMove::right_n:
@@ -115,7 +130,7 @@ bool CursorMoves::along(const CursorPlace& at, int row, int col, size_t limit, c
             }
             break;
         case CursorMove::right_ones:
-            if (at.col_known && n > 0 && !right_one.empty()) keep_shorter(best, have, limit, repeated(right_one, n));
+            if (at.col_known && n > 0 && !right_one.empty()) keep_repeated(best, have, limit, "", right_one, n);
             break;
         case CursorMove::rewrite:
             if (at.col_known && n > 0 && rewrite) {
@@ -131,7 +146,7 @@ bool CursorMoves::along(const CursorPlace& at, int row, int col, size_t limit, c
             }
             break;
         case CursorMove::left_ones:
-            if (at.col_known && n < 0 && !left_one.empty()) keep_shorter(best, have, limit, repeated(left_one, -n));
+            if (at.col_known && n < 0 && !left_one.empty()) keep_repeated(best, have, limit, "", left_one, -n);
             break;
         default: break;  // the vertical ones
         }
@@ -140,11 +155,12 @@ bool CursorMoves::along(const CursorPlace& at, int row, int col, size_t limit, c
 }
 
 std::string CursorMoves::way_to(const CursorPlace& at, int row, int col, const Rewrite& rewrite) const {
+    if (at.is(row, col)) return std::string();
     std::string best = to(row, col);
     if (!at.row_known) return best;
     std::string way;
     if (row != at.row) {
-        way = vertical(at.row, row);
+        way = vertical(at.row, row, best.size());
         if (way.empty()) return best;
     }
     if (way.size() >= best.size()) return best;

@@ -72,7 +72,7 @@ struct CursorMoves {
 private:
     bool allows(CursorMove m) const;
     std::string relative(CursorMove m, int n) const;
-    std::string vertical(int from_row, int row) const;
+    std::string vertical(int from_row, int row, size_t limit) const;
     bool along(const CursorPlace& at, int row, int col, size_t limit, const Rewrite& rewrite,
                std::string& best) const;
 };

@@ -35,10 +35,72 @@ std::string cap(const char* name) {
     return unpadded(s);
 }
 
+// Each string filled in once per parameters it is used with: a painter
+// weighs several moves for every cell it writes, and tiparm interprets its
+// format anew at each call.  The strings are short, so a miss costs a
+// format compare besides the call.
+struct FilledString {
+    std::string format;
+    int a = 0, b = 0;
+    std::string result;
+};
+constexpr unsigned filled_room = 1024;
+FilledString filled_strings[filled_room];
+
+// The formats of cursor moves and scroll regions mostly use a few of
+// terminfo's operators: parameters pushed (%p1, %p2), the first two
+// incremented (%i), printed in decimal (%d), a percent sign (%%).  Those are
+// filled in here; false for a format with anything else (tiparm's).
+bool filled_plainly(const std::string& format, int a, int b, std::string& out) {
+    int params[2] = {a, b};
+    int stack[4];
+    int depth = 0;
+    out.clear();
+    for (size_t i = 0; i < format.size(); ++i) {
+        const char ch = format[i];
+        if (ch != '%') {
+            out += ch;
+            continue;
+        }
+        if (++i == format.size()) return false;
+        const char op = format[i];
+        if (op == '%') {
+            out += '%';
+        } else if (op == 'i') {
+            ++params[0];
+            ++params[1];
+        } else if (op == 'p' && i + 1 < format.size() && (format[i + 1] == '1' || format[i + 1] == '2')) {
+            if (depth == 4) return false;
+            stack[depth++] = params[format[++i] - '1'];
+        } else if (op == 'd') {
+            if (depth == 0) return false;
+            const int v = stack[--depth];
+            if (v < 0) return false;
+            char digits[12];
+            int n = 0;
+            for (int x = v; n == 0 || x > 0; x /= 10) digits[n++] = static_cast<char>('0' + x % 10);
+            while (n > 0) out += digits[--n];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string filled(const std::string& format, int a, int b = 0) {
     if (format.empty()) return std::string();
+    const unsigned slot = (static_cast<unsigned>(a) * 97u + static_cast<unsigned>(b) * 13u +
+                           static_cast<unsigned char>(format.back()) * 7u + static_cast<unsigned>(format.size())) %
+                          filled_room;
+    FilledString& kept = filled_strings[slot];
+    if (kept.a == a && kept.b == b && kept.format == format) return kept.result;
+    kept.format = format;
+    kept.a = a;
+    kept.b = b;
+    if (format.find('$') == std::string::npos && filled_plainly(format, a, b, kept.result)) return kept.result;
     const char* s = tiparm(format.c_str(), a, b);
-    return s ? unpadded(s) : std::string();
+    kept.result = s ? unpadded(s) : std::string();
+    return kept.result;
 }
 
 }  // namespace
@@ -92,6 +154,8 @@ bool load_terminal_caps(const char* term, TerminalCaps& caps) {
     c.csr = cap("csr");
     c.ind = cap("ind");
     c.ri = cap("ri");
+    c.il1 = cap("il1");
+    c.dl1 = cap("dl1");
     c.civis = cap("civis");
     c.cnorm = cap("cnorm");
     c.smcup = cap("smcup");

@@ -20,6 +20,8 @@ struct TerminalCaps {
     std::string csr;    // scroll region: rows top to bottom
     std::string ind;    // scroll up at the region's bottom
     std::string ri;     // scroll down at the region's top
+    std::string il1;    // a blank row inserted at the cursor's, the rows below moving down
+    std::string dl1;    // the cursor's row deleted, the rows below moving up
     std::string civis;  // cursor hidden
     std::string cnorm;  // cursor shown
     std::string smcup;  // start of full-screen use (alternate screen)

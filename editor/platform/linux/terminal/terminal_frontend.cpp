@@ -88,6 +88,12 @@ TextPainter text_painter(caps);    // MIBR_TERMINAL=text
 LcdGlyphs glyphs;                  // the editor's font, read back
 bool glyphs_loaded = false;
 LcdText lcd_text;
+// The LCD as last read back, kept so that the next read reads again only
+// the cells whose bytes changed; MIBR_READBACK_CHECK=1 reads every cell
+// beside it and stops the program where the two differ.
+LcdText lcd_read_back;
+bool lcd_read_back_valid = false;
+bool check_read_back = false;
 
 // While the alternate screen is up, what the program prints to standard
 // output is kept in a file and shown once the screen is left.
@@ -196,12 +202,43 @@ void load_glyphs() {
     lcd_glyphs_from_editor_font(glyphs);
 }
 
+void terminal_stop();
+
+void check_against_full_read(const uint8_t* lcd) {
+    static LcdText whole;
+    lcd_text_read(glyphs, lcd, whole);
+    const LcdText& kept = lcd_read_back;
+    bool same = whole.cursor_row == kept.cursor_row && whole.cursor_col == kept.cursor_col;
+    for (int r = 0; r < lcd_text_rows; ++r) {
+        same = same && whole.continued[r] == kept.continued[r] && whole.bar_col[r] == kept.bar_col[r];
+        for (int c = 0; c < lcd_text_cols; ++c) same = same && whole.cells[r][c] == kept.cells[r][c];
+    }
+    if (same) return;
+    terminal_stop();
+    std::fprintf(stderr, "mibr: the LCD read back cell by cell differs from a full read\n");
+    std::abort();
+}
+
 bool picture_fits() { return text_mode ? text_painter.fits() : painter.fits(); }
 
 // The LCD as text, its cursor where the user's attention is: on the
 // status row while it holds a composition, a candidate or a question.
 void read_lcd_text() {
-    lcd_text_read(glyphs, lcd_memory(), lcd_text);
+    uint32_t changed[lcd_pixel_rows];
+    lcd_take_changed_bytes(changed);
+    const uint8_t* lcd = lcd_memory();
+    if (lcd_read_back_valid) {
+        lcd_text_update(glyphs, lcd, changed, lcd_read_back);
+    } else {
+        lcd_text_read(glyphs, lcd, lcd_read_back);
+        lcd_read_back_valid = true;
+    }
+    if (check_read_back) check_against_full_read(lcd);
+    // What the painter reads: the cells, the cursor, the slivers.
+    std::memcpy(lcd_text.cells, lcd_read_back.cells, sizeof lcd_text.cells);
+    std::memcpy(lcd_text.continued, lcd_read_back.continued, sizeof lcd_text.continued);
+    lcd_text.cursor_row = lcd_read_back.cursor_row;
+    lcd_text.cursor_col = lcd_read_back.cursor_col;
     follow_status_row(lcd_text, keyboard_waits_for_answer());
 }
 
@@ -384,6 +421,8 @@ bool terminal_start() {
         return false;
     }
     ask_for_keys = std::strncmp(term, "linux", 5) != 0;
+    const char* check = std::getenv("MIBR_READBACK_CHECK");
+    check_read_back = check && std::strcmp(check, "1") == 0;
     const char* mode = std::getenv("MIBR_TERMINAL");
     text_mode = !(mode && std::strcmp(mode, "lcd") == 0);
     take_character_set();

@@ -9,6 +9,8 @@
 //   the whole picture (full).
 #include "platform/linux/terminal/text_painter.h"
 
+#include <cstring>
+
 #include "platform/linux/terminal/too_small_message.h"
 #include "platform/encoding/utf8.h"
 
@@ -114,20 +116,28 @@ void TextPainter::put_row_whole(std::string& out, const LcdText& text, int r) {
     for (int c = 0; c < end; ++c) put_cell(out, r, c, text.cells[r][c]);
 }
 
-std::string TextPainter::diff(const LcdText& text, int whole_row) {
+std::string TextPainter::diff(const LcdText& text, int whole_row, size_t give_up) {
     std::string out;
     for (int r = 0; r < lcd_text_rows; ++r) {
+        if (out.size() > give_up) return out;
         if (!left_side_shown_[r]) {
             put_side(out, r, left_, '|');
             left_side_shown_[r] = true;
         }
-        bool changed = false;
-        for (int c = 0; c < lcd_text_cols; ++c) changed = changed || text.cells[r][c] != shown_[r][c];
+        const bool changed = std::memcmp(text.cells[r], shown_[r], sizeof shown_[r]) != 0;
         if (changed && r == whole_row) {
             put_row_whole(out, text, r);
         } else if (changed) {
-            for (int c = 0; c < lcd_text_cols; ++c)
-                if (text.cells[r][c] != shown_[r][c]) put_cell(out, r, c, text.cells[r][c]);
+            for (int c = 0; c < lcd_text_cols; ++c) {
+                if (text.cells[r][c] == shown_[r][c]) continue;
+                // One unchanged cell between two changes, the cursor before
+                // it: written again, which no move beats.
+                const uint32_t skipped = c > 0 ? shown_[r][c - 1] : 0;
+                if (c > 0 && text.cells[r][c - 1] == skipped && at_.is(top_ + 1 + r, left_ + 2 * c - 1) &&
+                    (skipped == lcd_text_blank || surely_wide(skipped)))
+                    put_cell(out, r, c - 1, skipped);
+                put_cell(out, r, c, text.cells[r][c]);
+            }
         }
         const char side = text.continued[r] ? text_continued_mark : '|';
         if (right_side_shown_[r] != side) {
@@ -146,14 +156,30 @@ std::string TextPainter::diff(const LcdText& text, int whole_row) {
     return out;
 }
 
+bool TextPainter::can_scroll(int direction) const {
+    return (!caps_->csr.empty() && !(direction < 0 ? caps_->ind : caps_->ri).empty()) ||
+           (!caps_->il1.empty() && !caps_->dl1.empty());
+}
+
 std::string TextPainter::scrolled(int direction, TextPainter& p) const {
     p = *this;
     const int first = top_ + 1, last = top_ + lcd_text_rows - 1;  // the six rows of the window
     const bool up = direction < 0;
-    std::string out = caps_->region(first, last);
-    out += caps_->move_to(up ? last : first, left_);
-    out += up ? caps_->ind : caps_->ri;
-    out += caps_->region(0, rows_ - 1);
+    // In a scroll region, or by a row deleted at one end of the window and
+    // a blank one inserted at the other (what lies below the window moves
+    // up and comes back); the shorter, the region when they tie.
+    std::string out;
+    if (!caps_->csr.empty() && !(up ? caps_->ind : caps_->ri).empty()) {
+        out = caps_->region(first, last);
+        out += caps_->move_to(up ? last : first, left_);
+        out += up ? caps_->ind : caps_->ri;
+        out += caps_->region(0, rows_ - 1);
+    }
+    if (!caps_->il1.empty() && !caps_->dl1.empty()) {
+        std::string lines = caps_->move_to(up ? first : last, left_) + caps_->dl1;
+        lines += caps_->move_to(up ? last : first, left_) + caps_->il1;
+        if (out.empty() || lines.size() < out.size()) out = lines;
+    }
     p.at_.forget();
     const int window = lcd_text_rows - 1;
     for (int i = 0; i + 1 < window; ++i) {
@@ -171,30 +197,47 @@ std::string TextPainter::scrolled(int direction, TextPainter& p) const {
 
 std::string TextPainter::changes(const LcdText& text, int whole_row) {
     if (!fits_) return std::string();
-    TextPainter chosen = *this;
-    std::string best = chosen.diff(text, whole_row);
-    // A window moved by one row is cheaper to scroll than to write again.
+    // A window moved by one row is cheaper to scroll than to write again
+    // (when one of its rows changed: rows alike may make it one only).
+    bool window_changed = false;
+    for (int r = 0; r + 1 < lcd_text_rows && !window_changed; ++r)
+        window_changed = std::memcmp(text.cells[r], shown_[r], sizeof shown_[r]) != 0;
+    bool moved_by_one[2] = {false, false};
     for (int direction : {-1, 1}) {
-        if (caps_->csr.empty() || (direction < 0 ? caps_->ind : caps_->ri).empty()) continue;
+        if (!window_changed || !can_scroll(direction)) continue;
         const int window = lcd_text_rows - 1;
         int moved = 0;
         for (int i = 0; i + 1 < window; ++i) {
             const int to = direction < 0 ? i : i + 1, from = direction < 0 ? i + 1 : i;
-            bool same = true, blank = true;
-            for (int c = 0; c < lcd_text_cols; ++c) {
-                same = same && text.cells[to][c] == shown_[from][c];
-                blank = blank && shown_[from][c] == lcd_text_blank;
-            }
-            if (same && !blank) ++moved;
+            if (std::memcmp(text.cells[to], shown_[from], sizeof shown_[from]) != 0) continue;
+            bool blank = true;
+            for (int c = 0; c < lcd_text_cols; ++c) blank = blank && shown_[from][c] == lcd_text_blank;
+            if (!blank) ++moved;
         }
-        if (moved < 2) continue;
+        moved_by_one[direction > 0] = moved >= 2;
+    }
+    if (!moved_by_one[0] && !moved_by_one[1]) return diff(text, whole_row);
+    // The scrolls first, so that writing the window again is given up as
+    // soon as it is longer than a scroll (it is taken when it is as short).
+    TextPainter chosen = *this;
+    std::string best;
+    bool scroll = false;
+    for (int direction : {-1, 1}) {
+        if (!moved_by_one[direction > 0]) continue;
         TextPainter after = *this;
         std::string out = scrolled(direction, after);
         out += after.diff(text, whole_row);
-        if (out.size() < best.size()) {
+        if (!scroll || out.size() < best.size()) {
             best = out;
             chosen = after;
+            scroll = true;
         }
+    }
+    TextPainter plain = *this;
+    std::string written = plain.diff(text, whole_row, best.size());
+    if (written.size() <= best.size()) {
+        *this = plain;
+        return written;
     }
     *this = chosen;
     return best;

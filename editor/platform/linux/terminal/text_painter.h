@@ -4,7 +4,8 @@
 // characters.  The terminal's own cursor stands on the cell of the cursor
 // bar.  Only changed cells are sent, each along the cheapest way the
 // terminal's cursor can go; a window scrolled by one row is scrolled in the
-// terminal too.  Characters of ambiguous East Asian width (¶, Greek, box
+// terminal too (in a scroll region, or a row deleted and one inserted),
+// when that is shorter.  Characters of ambiguous East Asian width (¶, Greek, box
 // drawing ...) may take one column or two: every cell is placed at its own
 // column whichever it is, so nothing after them shifts.
 #pragma once
@@ -56,10 +57,14 @@ private:
     void go(std::string& out, int row, int col);
     void put_cell(std::string& out, int r, int c, uint32_t u);
     void put_side(std::string& out, int r, int col, char side);
-    // The window scrolled by one row in the terminal (-1: its rows move up,
-    // 1: down); p becomes the painter after it.
+    // Whether the terminal can scroll the window by one row (-1: its rows
+    // move up, 1: down), and the window so scrolled, in a scroll region or
+    // by deleting and inserting a row; p becomes the painter after it.
+    bool can_scroll(int direction) const;
     std::string scrolled(int direction, TextPainter& p) const;
-    std::string diff(const LcdText& text, int whole_row = -1);
+    // Gives up (returning what it wrote so far) once it has written more
+    // than give_up bytes.
+    std::string diff(const LcdText& text, int whole_row = -1, size_t give_up = static_cast<size_t>(-1));
     // The cells of row r from the first to the last that shows or showed ink.
     void put_row_whole(std::string& out, const LcdText& text, int r);
 
