@@ -125,6 +125,11 @@ TEST_F(HangUp, TheNextStartInTheTerminalShowsTheKeptFileOnItsHostLine) {
     EXPECT_TRUE(eventually([&] { return t.capture().find("unsaved text kept: MEMO.TXT.mibr-save") !=
                                         std::string::npos; }))
         << t.capture();
+    // The pane's locale is LANG=C: that UTF-8 is assumed is said after the
+    // kept text, at the next key, not in its place.
+    t.send({"Home"});
+    EXPECT_TRUE(eventually([&] { return t.capture().find("UTF-8 assumed") != std::string::npos; })) << t.capture();
+    EXPECT_EQ(t.capture().find("unsaved text kept"), std::string::npos) << t.capture();
 }
 
 TEST_F(HangUp, ANewDocumentIsKeptToo) {

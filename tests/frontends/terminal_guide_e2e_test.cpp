@@ -33,6 +33,8 @@ protected:
     }
     Machine m;
 };
+// The panes are UTF-8 (LC_ALL=C.UTF-8) but where a test says otherwise:
+// DOC.TXT, all ASCII, is taken as UTF-8 and keeps its CR LF.
 
 // The key names at each size: on a row of their own where the terminal has
 // one, else after the host's line while there is room, else not at all.
@@ -42,10 +44,10 @@ TEST_F(TerminalGuide, TheKeysAreNamedWhereThereIsRoom) {
         std::string host_line, next_row;
     };
     const Case cases[] = {
-        {80, 24, "DOC.TXT  Shift-JIS CR LF  kana  learning off", key_names},
-        {54, 12, "DOC.TXT  Shift-JIS CR LF  kana  learning off", "F1 help F2 save F3 quit F10 \u304B\u306A/direct (or Alt+digit)"},
-        {130, 10, "DOC.TXT  Shift-JIS CR LF  kana  learning off  " + key_names, "(no row)"},
-        {54, 10, "DOC.TXT  SJIS CRLF kana learn off  F1/Alt+1 help", "(no row)"},
+        {80, 24, "DOC.TXT  UTF-8 CR LF  kana  learning off", key_names},
+        {54, 12, "DOC.TXT  UTF-8 CR LF  kana  learning off", "F1 help F2 save F3 quit F10 \u304B\u306A/direct (or Alt+digit)"},
+        {130, 10, "DOC.TXT  UTF-8 CR LF  kana  learning off  " + key_names, "(no row)"},
+        {54, 10, "DOC.TXT  UTF-8 CRLF kana learn off  F1/Alt+1 help", "(no row)"},
         {54, 9, "(no row)", "(no row)"},
     };
     for (const Case& c : cases) {
@@ -149,7 +151,7 @@ TEST_F(TerminalGuide, TheRowsAreDrawnAgainAfterAResize) {
         const int read = keys_read(trace);
         t.run({"resize-window", "-t", "t", "-x", text ? "100" : "140", "-y", text ? "20" : "38"});
         EXPECT_TRUE(eventually([&] {
-            return rows_under(0) == "DOC.TXT  Shift-JIS CR LF  kana  learning off" && rows_under(1) == key_names;
+            return rows_under(0) == "DOC.TXT  UTF-8 CR LF  kana  learning off" && rows_under(1) == key_names;
         })) << picture << "\n" << t.capture();
         t.send({"F1"});
         ASSERT_TRUE(eventually([&] { return has(rows_under(0), "Help"); })) << picture << "\n" << t.capture();
@@ -168,7 +170,7 @@ TEST_F(TerminalGuide, OtherEditorsSaveAndQuitKeysAreAnsweredWithTheHint) {
     const std::string before = t.capture();
     for (const char* key : {"C-s", "C-x", "C-q", "C-o", "C-w"}) {
         t.send({"Home"});
-        ASSERT_TRUE(eventually([&] { return host_row(t.capture()) == "DOC.TXT  Shift-JIS CR LF  kana  learning off"; }))
+        ASSERT_TRUE(eventually([&] { return host_row(t.capture()) == "DOC.TXT  UTF-8 CR LF  kana  learning off"; }))
             << key << "\n" << t.capture();
         t.send({key});
         EXPECT_TRUE(eventually([&] { return host_row(t.capture()) == "DOC.TXT  F2 saves, F3 quits, F1 shows the keys"; }))

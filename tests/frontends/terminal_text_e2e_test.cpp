@@ -31,7 +31,8 @@ protected:
 
 TEST_P(TerminalText, ShowsTheDocumentAsTextAndSavesItByteForByte) {
     m.write("DOC.TXT", "hello\r\n");
-    Tmux t(text_pane(m, GetParam()), 80, 24);
+    // A Shift-JIS document, though the pane is UTF-8 and the file ASCII.
+    Tmux t(text_pane(m, GetParam(), "", "LC_ALL=C.UTF-8", "--encoding=shift-jis DOC.TXT"), 80, 24);
     ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "ｈｅｌｌｏ¶"; })) << t.capture();
     EXPECT_EQ(lcd_row(t.capture(), 6).find("【ＤＯＣ．ＴＸＴ】"), 0u) << t.capture();
     int top, left;
@@ -240,11 +241,17 @@ protected:
     int read_ = 0;
 };
 
+// A pane whose new document is Shift-JIS with CR LF, where the saved bytes
+// tell what was typed; the pane itself is UTF-8.
+std::string shift_jis_pane(const Machine& m, const std::string& term) {
+    return text_pane(m, term, "MIBR_ENCODING=shift-jis");
+}
+
 // An input method's committed text (UTF-8 keys) is that text in kana and in
 // direct input: kana, kanji, full-width letters, NEC row 13; ASCII keys
 // stay keys, so romaji still compose.
 TEST_P(TerminalSystemText, CommittedTextIsTypedInEitherInputMode) {
-    Tmux t(text_pane(m, GetParam()), 80, 24);
+    Tmux t(shift_jis_pane(m, GetParam()), 80, 24);
     ASSERT_TRUE(eventually([&] { return has(host_row(t.capture()), "kana"); })) << t.capture();
     send_read(t, {"-l", "\u304B\u306A\u6F22\u5B57\uFF21\uFF22\u2460"}, 14);  // かな漢字ＡＢ①
     send_read(t, {"F10"}, 1);
@@ -271,7 +278,7 @@ TEST_P(TerminalSystemText, CommittedTextIsTypedInEitherInputMode) {
 // sequences and control characters are left out, an emoji is named; kana
 // input is on again after it.
 TEST_P(TerminalSystemText, APasteIsTypedLiterally) {
-    Tmux t(text_pane(m, GetParam()), 80, 24);
+    Tmux t(shift_jis_pane(m, GetParam()), 80, 24);
     ASSERT_TRUE(eventually([&] { return has(host_row(t.capture()), "kana"); })) << t.capture();
     send_read(t, {"-l", "ka"}, 2);
     ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 6) == "か＿"; })) << t.capture();
@@ -293,7 +300,7 @@ TEST_P(TerminalSystemText, APasteIsTypedLiterally) {
 // A paste longer than the document can take stops at the limit message;
 // the host's line counts what was left out; the document keeps the rest.
 TEST_P(TerminalSystemText, APastePastTheLimitStopsThere) {
-    Tmux t(text_pane(m, GetParam()), 80, 24);
+    Tmux t(shift_jis_pane(m, GetParam()), 80, 24);
     ASSERT_TRUE(eventually([&] { return has(host_row(t.capture()), "kana"); })) << t.capture();
     std::string big;
     for (int i = 0; i < 9000; ++i) big += "\u3042";  // あ: two bytes each, 8000 fit
@@ -376,8 +383,9 @@ TEST(TerminalHostLine, OnlyWhereTheTerminalHasATenthRow) {
         ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 6).find("【ＤＯＣ．ＴＸＴ】") == 0; })) << t.capture();
         t.send({"-l", "\u6771\u4EAC"});
         ASSERT_TRUE(eventually([&] { return lcd_row(t.capture(), 0) == "東京¶"; })) << t.capture();
+        // The pane is UTF-8: so is the new document, with LF.
         if (rows == 10)
-            EXPECT_TRUE(eventually([&] { return host_row(t.capture()) == "DOC.TXT  Shift-JIS CR LF  modified  kana  learning off"; }))
+            EXPECT_TRUE(eventually([&] { return host_row(t.capture()) == "DOC.TXT  UTF-8 LF  modified  kana  learning off"; }))
                 << t.capture();
         else
             EXPECT_EQ(host_row(t.capture()), "(no row)") << t.capture();

@@ -149,4 +149,30 @@ TEST(HostLine, MessagesOfTextLeftOut) {
     host_take_bell();
 }
 
+// The start's messages hide none another: each is shown in turn, one a
+// key, the kept text's first; a message of a key goes before those still
+// waiting.
+TEST(HostLine, StartMessagesAreShownInTurn) {
+    host_start_message("Editing MEMO.TXT in /home/u");
+    host_start_message("unsaved text kept: MEMO.TXT.mibr-save", true);
+    host_start_message("UTF-8 assumed (the locale's set is ANSI_X3.4-1968)");
+    EXPECT_FALSE(host_take_bell());
+    const char* const in_turn[] = {"unsaved text kept: MEMO.TXT.mibr-save", "Editing MEMO.TXT in /home/u"};
+    for (const char* expected : in_turn) {
+        EXPECT_EQ(host_current_message(), expected);
+        host_key_typed();
+        EXPECT_EQ(host_current_message(), expected);  // not shown yet
+        host_message_shown();
+        host_key_typed();
+    }
+    host_message("F2 saves, F3 quits, F1 shows the keys", false);
+    EXPECT_EQ(host_current_message(), "F2 saves, F3 quits, F1 shows the keys");
+    host_message_shown();
+    host_key_typed();
+    EXPECT_EQ(host_current_message(), "UTF-8 assumed (the locale's set is ANSI_X3.4-1968)");
+    host_message_shown();
+    host_key_typed();
+    EXPECT_EQ(host_current_message(), "");
+}
+
 }  // namespace

@@ -44,6 +44,7 @@ std::string shortened(const std::string& s, int columns) {
 
 std::string message;
 bool message_was_shown = false;
+std::vector<std::string> start_messages;  // waiting, each for the line to be free
 std::string cut_message;  // the last message of a paste cut short, and its count
 int cut_count = 0;
 bool bell_wanted = false;
@@ -190,7 +191,25 @@ void host_paste_cut(int count) {
     cut_count = count;
 }
 
-const std::string& host_current_message() { return message; }
+void host_start_message(const std::string& utf8, bool first) {
+    if (message.empty()) {
+        host_message(utf8, false);
+    } else if (first) {
+        start_messages.insert(start_messages.begin(), message);
+        host_message(utf8, false);
+    } else {
+        start_messages.push_back(utf8);
+    }
+}
+
+const std::string& host_current_message() {
+    // A start message waiting takes the line once it is free.
+    if (message.empty() && !start_messages.empty()) {
+        host_message(start_messages.front(), false);
+        start_messages.erase(start_messages.begin());
+    }
+    return message;
+}
 
 void host_message_shown() { message_was_shown = !message.empty(); }
 

@@ -50,6 +50,10 @@ std::string describe_document_form(const DocumentForm& form);
 // ---- the host's messages ----------------------------------------------------
 // The last message replaces the one before; the bell rings for each.
 void host_message(const std::string& utf8, bool with_bell);
+// A message of the program's start (a kept text, the terminal's character
+// set): it waits until the start messages before it were shown and a key
+// cleared them, so that none hides another; first puts it before them.
+void host_start_message(const std::string& utf8, bool first = false);
 // count characters of typed or pasted text had no Shift-JIS form (first
 // is the first of them).
 void host_text_left_out(int count, uint32_t first);

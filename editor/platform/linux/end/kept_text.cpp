@@ -73,8 +73,9 @@ void tell_kept_text(int argc, char** argv) {
              names;
     std::fprintf(stderr, "mibr: %s\n", notice.c_str());
     std::fflush(stderr);
-    // The host's line has room for the names alone.
-    host_message("unsaved text kept: " + names, false);
+    // The host's line has room for the names alone; they come before any
+    // other word of the start.
+    host_start_message("unsaved text kept: " + names, true);
 }
 
 const std::string& kept_text_notice() { return notice; }

@@ -83,7 +83,7 @@ void start_from_desktop(int* argc, char** argv) {
     std::fprintf(stderr, "mibr: %s\n", notice.c_str());
     // A window started from the menu has no terminal to read that in: the
     // host's line (its title) says it until the first key.
-    host_message("Editing " + name + " in " + folder, false);
+    host_start_message("Editing " + name + " in " + folder);
     argv[1] = &document[0];
     argv[2] = nullptr;
     *argc = 2;

@@ -402,14 +402,14 @@ void take_character_set() {
     bool assumed = false;
     const TerminalEncoding encoding = terminal_encoding_for(set, &assumed);
     if (!charset.use(encoding)) {
-        host_message("No conversion to the locale's " + set + ": the terminal is taken as UTF-8", false);
+        host_start_message("No conversion to the locale's " + set + ": the terminal is taken as UTF-8");
         return;
     }
-    if (assumed) host_message("UTF-8 assumed (the locale's set is " + set + ")", false);
+    if (assumed) host_start_message("UTF-8 assumed (the locale's set is " + set + ")");
     if (charset.converts() && !text_mode) {
         // The quadrant blocks are in neither set.
         text_mode = true;
-        host_message("The picture of blocks needs UTF-8: the LCD is shown as text", false);
+        host_start_message("The picture of blocks needs UTF-8: the LCD is shown as text");
     }
     trace_event("terminal characters %s", charset.converts() ? set.c_str() : "UTF-8");
 }
