@@ -91,7 +91,8 @@ struct RunResult {
 
 // A temporary machine: a MIBR_ROOT with c:\font\elisa100.fnt (the test font)
 // and c:\dic\jisyo.idx / jisyo.dic (a small dictionary), and a current
-// directory for the document.  Everything is removed by the destructor.
+// directory for the document, and XDG_STATE_HOME set to a folder of its own
+// while it lives.  Everything is removed by the destructor.
 class Machine {
 public:
     Machine();
@@ -130,4 +131,6 @@ private:
                           const std::map<std::string, std::string>& env) const;
     std::string base_;
     mutable int runs_ = 0;
+    bool had_state_ = false;
+    std::string state_before_;   // XDG_STATE_HOME before this machine
 };
