@@ -77,6 +77,15 @@ constexpr uint16_t dictionary_end_key = 0xFFFF;
 //   にほんご /日本語/   へんかん /変換/返還/   わたし /私/渡し/
 std::vector<std::string> default_dictionary_lines();
 
+// The fault tests that an audit runs at full size: a test tries
+// audit_size(usual, audit) cases, usual in the suite and audit when
+// MIBR_TRUST_AUDIT is set, and audit_count prints what it tried and how
+// many failed, as "trust-audit: WHAT<TAB>TRIES<TAB>FAILURES", for
+// scripts/trust-audit.sh (and nothing in the suite).
+bool trust_audit();
+int audit_size(int usual, int audit);
+void audit_count(const std::string& what, int tries, int failures);
+
 struct RunResult {
     int status = -1;             // exit status, or -1 when killed by a signal
     std::string out;             // standard output
