@@ -17,60 +17,6 @@ namespace {
 
 using namespace faults;
 
-// The process, other than this one, that has path open.
-pid_t pid_holding(const std::string& path) {
-    DIR* proc = opendir("/proc");
-    if (!proc) return 0;
-    pid_t found = 0;
-    while (dirent* e = readdir(proc)) {
-        pid_t pid = std::atoi(e->d_name);
-        if (pid <= 0 || pid == getpid()) continue;
-        std::string fds = std::string("/proc/") + e->d_name + "/fd";
-        DIR* d = opendir(fds.c_str());
-        if (!d) continue;
-        while (dirent* f = readdir(d)) {
-            char to[4096];
-            ssize_t n = readlink((fds + "/" + f->d_name).c_str(), to, sizeof to - 1);
-            if (n > 0 && std::string(to, static_cast<size_t>(n)) == path) found = pid;
-        }
-        closedir(d);
-        if (found) break;
-    }
-    closedir(proc);
-    return found;
-}
-
-// Runs the editor as who (this user when null) on args, types keys, and
-// sends sig while it waits for the key after them.
-UserRun end_with_signal(const Machine& m, const std::vector<std::string>& args, const std::string& keys, int sig,
-                        const Identity* who = nullptr, const std::map<std::string, std::string>& env = {}) {
-    bool sent = false;
-    SnapGate gate(m.root() + "/waiting.fifo", [&] {
-        pid_t pid = 0;
-        for (int k = 0; k < 500 && pid == 0; ++k) {
-            pid = pid_holding(m.root() + "/waiting.fifo");
-            if (pid == 0) usleep(2000);
-        }
-        sent = pid > 0 && ::kill(pid, sig) == 0;
-    });
-    UserRun u;
-    if (!gate.ready()) {
-        u.describe = "no FIFO";
-        return u;
-    }
-    const std::string script = keys + gate.token() + "F3";
-    if (who) {
-        u = run_as(m, *who, args, script);
-    } else {
-        RunResult r = m.run(args, script, env);
-        u.status = r.status;
-        u.describe = r.describe();
-    }
-    gate.finish();
-    if (!sent) u.describe += "\n[the signal was not sent]";
-    return u;
-}
-
 const char* signal_name(int sig) {
     switch (sig) {
         case SIGHUP: return "SIGHUP";
@@ -184,7 +130,7 @@ TEST(EveryEnding, AFloodedFolderSendsTheTextToThePrivateFolder) {
                                     "termination, is in " + kept + "\n"),
                       std::string::npos)
                 << next.describe();
-            EXPECT_EQ(next.err.find("mibr-save-2"), std::string::npos) << next.describe();
+            EXPECT_EQ(next.err.find("mibr-save"), next.err.rfind("mibr-save")) << next.describe();
             ok = ok && next.err.find(kept) != std::string::npos;
             failures += ok ? 0 : 1;
         }
