@@ -107,11 +107,12 @@ TEST_F(HangUp, UnsavedTextIsKeptBesideTheDocumentInItsOwnForm) {
             EXPECT_EQ(mode_of(m.host("MEMO.TXT.mibr-save-2")), "0640");
             EXPECT_NE(err.find("mibr: the unsaved text is kept in MEMO.TXT.mibr-save-2"), std::string::npos) << err;
 
-            // The next start of the document says where the text is.
+            // The next start of the document says where the text is, and
+            // names only what a run kept: not the other file of that name.
             RunResult next = m.run({"MEMO.TXT"}, "F3");
             EXPECT_EQ(next.status, 0) << next.describe();
             EXPECT_NE(next.err.find("MEMO.TXT: the unsaved text of an earlier run, ended by a hang-up or a "
-                                    "termination, is in MEMO.TXT.mibr-save, MEMO.TXT.mibr-save-2"),
+                                    "termination, is in MEMO.TXT.mibr-save-2\n"),
                       std::string::npos)
                 << next.describe();
         }
@@ -120,7 +121,8 @@ TEST_F(HangUp, UnsavedTextIsKeptBesideTheDocumentInItsOwnForm) {
 TEST_F(HangUp, TheNextStartInTheTerminalShowsTheKeptFileOnItsHostLine) {
     Machine m;
     m.write("MEMO.TXT", "old\r\n");
-    m.write("MEMO.TXT.mibr-save", "kept\r\n");
+    run_and_end(m, "MEMO.TXT", typed_abc, Ending::terminate);
+    ASSERT_TRUE(m.exists("MEMO.TXT.mibr-save"));
     Tmux t(pane_command(m, "MEMO.TXT"), 100, 30);
     EXPECT_TRUE(eventually([&] { return t.capture().find("unsaved text kept: MEMO.TXT.mibr-save") !=
                                         std::string::npos; }))

@@ -112,16 +112,17 @@ void set_damaged_aside(const char* path, const std::string& target, const std::s
     }
     const int why = errno;
     if (!aside.empty()) sync_folder(target);
+    auto shown = [](std::string name) { return name.rfind("./", 0) == 0 ? name.substr(2) : name; };
     const std::string recovered = old_text.empty() ? "" : write_free_name(base + ".mibr-recovered", old_text);
     std::string told = std::string(path) + ": the last save was cut off, and its journal is damaged; the document "
                                            "is left as it is, and may be cut off or mixed. ";
-    told += aside.empty() ? "The journal " + journal + " cannot be moved aside (" + std::strerror(why) +
+    told += aside.empty() ? "The journal " + shown(journal) + " cannot be moved aside (" + std::strerror(why) +
                                 ") and is left as it is"
-                          : "The journal is moved aside to " + aside;
-    if (!recovered.empty()) told += "; the text from before that save is in " + recovered + ", to compare";
+                          : "The journal is moved aside to " + shown(aside);
+    if (!recovered.empty()) told += "; the text from before that save is in " + shown(recovered) + ", to compare";
     std::fprintf(stderr, "mibr: %s\n", told.c_str());
-    const std::string& shown = recovered.empty() ? (aside.empty() ? journal : aside) : recovered;
-    host_message("last save cut off, its journal damaged: see " + name_of(shown), true);
+    const std::string& see = recovered.empty() ? (aside.empty() ? journal : aside) : recovered;
+    host_message("last save cut off, its journal damaged: see " + name_of(see), true);
 }
 
 // Looks at the journals beside the locked file target; -1 after a message

@@ -133,9 +133,21 @@ int open_free_name(const char* base, char* name, size_t size, mode_t mode) {
     return -1;
 }
 
+// The private folder and those it is in, each the user's own, for no one
+// else to look into.
+void make_private_folder() {
+    for (int i = 0; i < private_chain_count; ++i) {
+        if (mkdir(private_chain[i], 0700) == 0 || i + 1 < private_chain_count) continue;
+        struct stat st;
+        if (lstat(private_chain[i], &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid())
+            (void)!chmod(private_chain[i], 0700);
+    }
+}
+
 // One line of the record: the kept file, as it is now, and its document.
 void record_kept(const char* path, const struct stat& st) {
     if (record_path[0] == '\0' || path[0] != '/') return;
+    make_private_folder();
     for (const char* c = path; *c; ++c)
         if (*c == '\t' || *c == '\n') return;
     for (const char* c = document_absolute; *c; ++c)
@@ -188,13 +200,7 @@ void save_unsaved_text() {
         beside = fd >= 0;
     }
     if (fd < 0 && private_base[0] != '\0') {
-        // Each folder the user's own, for no one else to look into.
-        for (int i = 0; i < private_chain_count; ++i) {
-            if (mkdir(private_chain[i], 0700) == 0 || i + 1 < private_chain_count) continue;
-            struct stat st;
-            if (lstat(private_chain[i], &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid())
-                (void)!chmod(private_chain[i], 0700);
-        }
+        make_private_folder();
         fd = open_free_name(private_base, name, sizeof name, 0600);
     }
     if (fd < 0) {
