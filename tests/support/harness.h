@@ -2,6 +2,7 @@
 // they showed and saved.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -139,7 +140,7 @@ private:
                           const std::vector<std::string>& args,
                           const std::map<std::string, std::string>& env) const;
     std::string base_;
-    mutable int runs_ = 0;
+    mutable std::atomic<int> runs_{0};   // runs may start from several threads
     bool had_state_ = false;
     std::string state_before_;   // XDG_STATE_HOME before this machine
 };
