@@ -32,16 +32,17 @@ struct Unsaved {
     const char* what;
     std::string keys;
     std::string kept;   // the kept file, "" for none
+    bool composing;     // a composition is open when the signal comes
 };
 
 std::vector<Unsaved> unsaved_cases() {
     return {
-        {"typed and entered", "F10 \"abc\" Enter", sjis("abc\r\n日本\r\nworld\r\n")},
-        {"kana on the composition line alone", "\"kanji\"", sjis("かんじ日本\r\nworld\r\n")},
+        {"typed and entered", "F10 \"abc\" Enter", sjis("abc\r\n日本\r\nworld\r\n"), false},
+        {"kana on the composition line alone", "\"kanji\"", sjis("かんじ日本\r\nworld\r\n"), true},
         {"entered text and a composition with romaji pending", "F10 \"ab\" F10 \"kak\"",
-         sjis("abかk日本\r\nworld\r\n")},
-        {"a composition on the second line, widened as Enter widens it", "Down \"1\"", sjis("日本\r\n１world\r\n")},
-        {"nothing unsaved", "Down End", ""},
+         sjis("abかk日本\r\nworld\r\n"), true},
+        {"a composition on the second line, widened as Enter widens it", "Down \"1\"", sjis("日本\r\n１world\r\n"), true},
+        {"nothing unsaved", "Down End", "", false},
     };
 }
 
@@ -53,7 +54,7 @@ void no_core_files() {
 TEST(EveryEnding, EachSignalKeepsTheTextWithItsComposition) {
     no_core_files();
     const int rounds = audit_size(1, 25);
-    int tries = 0, failures = 0;
+    int tries[2] = {0, 0}, failures[2] = {0, 0};
     for (int round = 0; round < rounds; ++round)
         for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT})
             for (const Unsaved& c : unsaved_cases()) {
@@ -75,10 +76,11 @@ TEST(EveryEnding, EachSignalKeepsTheTextWithItsComposition) {
                               std::string::npos)
                         << r.describe;
                 }
-                ++tries;
-                failures += ok ? 0 : 1;
+                ++tries[c.composing];
+                failures[c.composing] += ok ? 0 : 1;
             }
-    audit_count("every signal (HUP, TERM, INT, QUIT), with and without a composition", tries, failures);
+    audit_count("every ending signal (HUP, TERM, INT, QUIT), with a composition open", tries[1], failures[1]);
+    audit_count("every ending signal (HUP, TERM, INT, QUIT), without one", tries[0], failures[0]);
 }
 
 // The user's own folder, its names MEMO.TXT.mibr-save to -99 all taken (by
@@ -134,7 +136,7 @@ TEST(EveryEnding, AFloodedFolderSendsTheTextToThePrivateFolder) {
             ok = ok && next.err.find(kept) != std::string::npos;
             failures += ok ? 0 : 1;
         }
-    audit_count("a flooded folder, as the same user", 2 * rounds, failures);
+    audit_count("a flooded folder, as the same user (also with a relative XDG_STATE_HOME)", 2 * rounds, failures);
 }
 
 // Root editing another user's file: the kept copy beside it is that
