@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "frontends/e2e_support.h"
+#include "platform/files/replace_parts.h"
 
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -127,6 +129,25 @@ TEST_F(HangUp, TheNextStartInTheTerminalShowsTheKeptFileOnItsHostLine) {
     EXPECT_TRUE(eventually([&] { return t.capture().find("unsaved text kept: MEMO.TXT.mibr-save") !=
                                         std::string::npos; }))
         << t.capture();
+}
+
+// A save cut off, its journal damaged since: the start tells on the host's
+// line too, where the user looks.
+TEST_F(HangUp, ADamagedJournalIsToldOnTheHostLine) {
+    Machine m;
+    m.write("MEMO.TXT", "torn\r\n");
+    const std::string doc = m.host("MEMO.TXT");
+    struct stat st;
+    ASSERT_EQ(::stat(doc.c_str(), &st), 0);
+    std::string journal = journal_bytes(doc, st, "old\r\n", "new\r\n", 5);
+    journal[journal.size() - 2] ^= 1;
+    std::ofstream(doc + ".mibr-old-Ab12Cd", std::ios::binary) << journal;
+    Tmux t(pane_command(m, "MEMO.TXT"), 100, 30);
+    EXPECT_TRUE(eventually([&] {
+        return t.capture().find("MEMO.TXT  last save cut off, journal damaged: MEMO.T") !=
+               std::string::npos;
+    })) << t.capture();
+    EXPECT_EQ(m.read("MEMO.TXT"), "torn\r\n");
 }
 
 TEST_F(HangUp, ANewDocumentIsKeptToo) {

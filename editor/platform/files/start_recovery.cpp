@@ -122,7 +122,8 @@ void set_damaged_aside(const char* path, const std::string& target, const std::s
     if (!recovered.empty()) told += "; the text from before that save is in " + shown(recovered) + ", to compare";
     std::fprintf(stderr, "mibr: %s\n", told.c_str());
     const std::string& see = recovered.empty() ? (aside.empty() ? journal : aside) : recovered;
-    host_message("last save cut off, its journal damaged: see " + name_of(see), true);
+    // The facts first: a long name is cut at the line's end.
+    host_message("last save cut off, journal damaged: " + name_of(see), true);
 }
 
 // Looks at the journals beside the locked file target; -1 after a message
