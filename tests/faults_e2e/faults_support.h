@@ -284,9 +284,12 @@ inline pid_t pid_holding(const std::string& path) {
 }
 
 // Runs the editor as who (this user when null) on args, types keys, and
-// sends sig while it waits for the key after them.
-inline UserRun end_with_signal(const Machine& m, const std::vector<std::string>& args, const std::string& keys, int sig,
-                        const Identity* who = nullptr, const std::map<std::string, std::string>& env = {}) {
+// sends sig while it waits for the key after them.  Another user's run goes
+// through setpriv rather than run_as: a fork of this process, which holds
+// the gate's thread, could wait for ever on a lock that thread held.
+inline UserRun end_with_signal(const Machine& m, const std::vector<std::string>& args, const std::string& keys,
+                               int sig, const Identity* who = nullptr,
+                               const std::map<std::string, std::string>& env = {}) {
     bool sent = false;
     SnapGate gate(m.root() + "/waiting.fifo", [&] {
         pid_t pid = 0;
@@ -302,13 +305,25 @@ inline UserRun end_with_signal(const Machine& m, const std::vector<std::string>&
         return u;
     }
     const std::string script = keys + gate.token() + "F3";
+    RunResult r;
     if (who) {
-        u = run_as(m, *who, args, script);
+        const std::string key_file = machine_base(m) + "/signal.keys";
+        {
+            std::ofstream f(key_file, std::ios::binary);
+            f << script;
+        }
+        (void)!::chown(key_file.c_str(), who->uid, who->gid);
+        std::vector<std::string> all = {"--reuid=" + std::to_string(who->uid), "--regid=" + std::to_string(who->gid),
+                                        "--clear-groups", MIBR_BINARY};
+        all.insert(all.end(), args.begin(), args.end());
+        std::map<std::string, std::string> full = {{"MIBR_FRONTEND", "script"}, {"MIBR_KEYS", key_file}};
+        for (const auto& [name, value] : env) full[name] = value;
+        r = m.run_program("/usr/bin/setpriv", all, full);
     } else {
-        RunResult r = m.run(args, script, env);
-        u.status = r.status;
-        u.describe = r.describe();
+        r = m.run(args, script, env);
     }
+    u.status = r.status;
+    u.describe = r.describe();
     gate.finish();
     if (!sent) u.describe += "\n[the signal was not sent]";
     return u;

@@ -255,7 +255,7 @@ TEST(SharedFolder, AFloodedFolderCannotMakeAHangUpKeepNothing) {
             EXPECT_NE(r.describe.find("mibr: the unsaved text is kept in " + kept), std::string::npos) << r.describe;
             failures += ok ? 0 : 1;
         }
-    audit_count("a flooded folder, as another user (a sticky shared folder, two user ids)", 2 * rounds, failures);
+    audit_count("a flooded folder, as another user (setpriv, a sticky shared folder)", 2 * rounds, failures);
 }
 
 // The other user's link, named as the victim's document, to a file of the
