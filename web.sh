@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds mibr for a web page and serves it on http://127.0.0.1:8000/ (the
 # loopback only): installs the Debian packages that are missing, builds
-# mkcodepage, mkfont, mkdict, mkjistable and mkreadings natively to write
+# mkcodepage, mkfont, mkdict, mkpredict, mkjistable and mkreadings natively to write
 # the editor's CP932 table and the page's default font, dictionary, Unicode
 # table and kanji reading table,
 # builds the editor with Emscripten, and
@@ -22,9 +22,9 @@ bash "$repo/scripts/install-deps.sh" run web
 # Emscripten's JavaScript optimiser finds Debian's acorn there.
 export NODE_PATH=/usr/share/nodejs
 
-echo "Building mkcodepage, mkfont, mkdict, mkjistable and mkreadings in $build/native ..." >&2
+echo "Building mkcodepage, mkfont, mkdict, mkpredict, mkjistable and mkreadings in $build/native ..." >&2
 cmake -S "$repo" -B "$build/native" -DCMAKE_BUILD_TYPE=Release -DMIBR_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build/native" -j "$(nproc)" --target mkcodepage mkfont mkdict mkjistable mkreadings >/dev/null
+cmake --build "$build/native" -j "$(nproc)" --target mkcodepage mkfont mkdict mkpredict mkjistable mkreadings >/dev/null
 
 echo "Building the page in $build/wasm ..." >&2
 emcmake cmake -S "$repo" -B "$build/wasm" -DCMAKE_BUILD_TYPE=MinSizeRel \

@@ -97,7 +97,12 @@ KINDS = [
     ("Enter", KANA_OFF + PLACE, ["Enter"] * 10),
     ("Space conversion", PLACE + ['"kanji"'], ["Space"]),
     ("line paste (Ctrl+V)", KANA_OFF + PLACE + ["Ctrl+C"], ["Ctrl+V"] * 10),
+    ("kana key", PLACE, ['"k"', '"a"'] * 5),
+    ("kana key, prediction on", PLACE, ['"k"', '"a"'] * 5),
 ]
+# Kinds run with prediction (F5) on, remembered as a user's earlier run
+# left it.
+PREDICTION_ON = {"kana key, prediction on"}
 
 
 def instructions(binary, args, env, cwd):
@@ -116,8 +121,24 @@ def instructions(binary, args, env, cwd):
     return int(m.group(1).replace(",", ""))
 
 
-def run_keys(mibr, root, doc, keys):
+def prediction_root(root, work):
+    """A machine root beside root whose drives are root's, with prediction
+    remembered on."""
+    own = os.path.join(work, "root")
+    os.makedirs(os.path.join(own, "c", "dic"))
+    os.symlink(os.path.join(root, "c", "font"), os.path.join(own, "c", "font"))
+    for name in os.listdir(os.path.join(root, "c", "dic")):
+        if name.lower().startswith("jisyo."):
+            os.symlink(os.path.join(root, "c", "dic", name), os.path.join(own, "c", "dic", name))
+    with open(os.path.join(own, "c", "dic", "predict.cfg"), "w") as f:
+        f.write("1")
+    return own
+
+
+def run_keys(mibr, root, doc, keys, prediction=False):
     with tempfile.TemporaryDirectory(prefix="mibr-keycost-") as work:
+        if prediction:
+            root = prediction_root(root, work)
         with open(os.path.join(work, "DOC.TXT"), "wb") as f:
             f.write(doc)
         with open(os.path.join(work, "keys"), "w") as f:
@@ -127,9 +148,9 @@ def run_keys(mibr, root, doc, keys):
         return instructions(mibr, ["DOC.TXT"], env, work)
 
 
-def key_cost(mibr, root, doc, setup, measured):
-    base = run_keys(mibr, root, doc, setup)
-    full = run_keys(mibr, root, doc, setup + measured)
+def key_cost(mibr, root, doc, setup, measured, prediction=False):
+    base = run_keys(mibr, root, doc, setup, prediction)
+    full = run_keys(mibr, root, doc, setup + measured, prediction)
     return (full - base) / len(measured)
 
 
@@ -154,8 +175,8 @@ def main():
     jobs = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=int(os.environ.get("JOBS", "6"))) as pool:
         for di, (_, _, doc) in enumerate(docs):
-            for ki, (_, setup, measured) in enumerate(KINDS):
-                jobs[(di, ki)] = pool.submit(key_cost, mibr, root, doc, setup, measured)
+            for ki, (name, setup, measured) in enumerate(KINDS):
+                jobs[(di, ki)] = pool.submit(key_cost, mibr, root, doc, setup, measured, name in PREDICTION_ON)
         with tempfile.TemporaryDirectory(prefix="mibr-floor-") as work:
             floor_doc = os.path.join(work, "floor.txt")
             with open(floor_doc, "wb") as f:

@@ -14,8 +14,9 @@ if(TARGET mkdict)
   install(PROGRAMS $<TARGET_FILE:mkdict> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME mibr-mkdict)
 endif()
 
+# mibr.1 is written from docs/manual.md by tools/mkman; the others are man/'s.
 file(GLOB mibr_man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.1)
-install(FILES ${mibr_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${mibr_man_pages} ${MIBR_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/NEWS DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(MIBR_INSTALL_LICENSE)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -48,10 +49,21 @@ if(MIBR_BUILD_DATA)
     COMMAND mkdict --check ${data}/dic/jisyo.idx ${data}/dic/jisyo.dic
     DEPENDS mkdict
     COMMENT "Building the default dictionary from skkdic")
+  # Prediction's words: from the texts where they are installed, unless
+  # MIBR_PREDICTION_TEXTS is OFF (the Debian package: its Build-Depends alone).
+  option(MIBR_PREDICTION_TEXTS "Build jisyo.prd from the installed Japanese documentation too" ON)
+  set(prediction_only)
+  if(NOT MIBR_PREDICTION_TEXTS)
+    set(prediction_only --lexicon-only)
+  endif()
+  add_custom_command(OUTPUT ${data}/dic/jisyo.prd
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tools/mkpredict/build-prediction.sh ${prediction_only} $<TARGET_FILE:mkpredict> ${data}/dic
+    DEPENDS mkpredict
+    COMMENT "Building the prediction data from mecab-ipadic")
   add_custom_target(mibr_data ALL DEPENDS
-    ${data}/font/elisa100.fnt ${data}/dic/jisyo.idx ${data}/dic/jisyo.dic)
+    ${data}/font/elisa100.fnt ${data}/dic/jisyo.idx ${data}/dic/jisyo.dic ${data}/dic/jisyo.prd)
   set(read_only PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
   install(FILES ${data}/font/elisa100.fnt DESTINATION ${CMAKE_INSTALL_DATADIR}/mibr/font ${read_only})
-  install(FILES ${data}/dic/jisyo.idx ${data}/dic/jisyo.dic
+  install(FILES ${data}/dic/jisyo.idx ${data}/dic/jisyo.dic ${data}/dic/jisyo.prd
     DESTINATION ${CMAKE_INSTALL_DATADIR}/mibr/dic ${read_only})
 endif()

@@ -1,8 +1,10 @@
 // fontcut: copies the leading 27912 bytes of elisa100.fnt (glyphs 0 to 3488,
 // every non-kanji character and the level-1 kanji) into elisa_s.fnt, both in
-// the current directory.  Command-line arguments are ignored.
+// the current directory.  It takes no arguments: --help and --version are
+// answered without touching a file, and any other argument is refused.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "dos_name.h"
 #include "font_files.h"
@@ -11,9 +13,32 @@ namespace {
 
 const std::int32_t item_limit = 13956;   // 2-byte items: 27912 bytes
 
+// --help and --version, or a usage error: the exit status, -1 to copy.
+int answer_arguments(int argc, char** argv) {
+    if (argc < 2) return -1;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf(
+            "Usage: fontcut\n"
+            "       fontcut --help | --version\n"
+            "\n"
+            "Copies the first 27912 bytes of elisa100.fnt in the current folder (the\n"
+            "8x8 font's glyphs 0 to 3488: every non-kanji character and the level-1\n"
+            "kanji) into elisa_s.fnt beside it.  Names match in any case.\n");
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("fontcut (mibr) %s\n", FONTCUT_VERSION);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    std::fprintf(stderr, "fontcut: takes no arguments, not %s\nTry 'fontcut --help'.\n", argv[1]);
+    return 2;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (int status = answer_arguments(argc, argv); status >= 0) return status;
+
     char in_name[64];
     char out_name[64];
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the key benchmarks and prints them as the Markdown table of README.md:
+# Runs the key benchmarks and prints them as the Markdown tables of
+# docs/benchmarks.md:
 # each key's time beside its floor, measured in the same run, and the LCD
 # refreshes and rows it draws; then the bytes the terminal front end writes
 # per key beside the bytes of the cells that change, for the text picture

@@ -129,9 +129,11 @@ while getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null; do uid=
 home="$work/home"; docs="$work/docs"
 mkdir "$home" "$docs"
 chown "$uid:$uid" "$home" "$docs"
+# Under LANG=C a new document is Shift-JIS with CR LF, the dictionary's
+# own bytes, which the checks below compare with.
 as_user() {
   (cd "$docs" && setpriv --reuid="$uid" --regid="$uid" --clear-groups \
-     env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@")
+     env -i HOME="$home" PATH=/usr/bin:/bin LANG=C "$@")
 }
 
 [ "$(as_user /usr/bin/mibr --version)" = "mibr $cmake_version" ] || fail "mibr --version does not say mibr $cmake_version"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the paste benchmark (bench/paste_bench.cpp) five times and prints
-# README's table of it: the median time of a 10,000-character paste typed
+# the table of docs/benchmarks.md: the median time of a 10,000-character paste typed
 # literally with kana input on, the LCD refreshes the editor makes for it,
 # those the front ends hold back while the paste is typed, and any others.
 # The pictures a paste shows in the terminal are counted by the tmux test

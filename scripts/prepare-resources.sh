@@ -4,7 +4,12 @@
 #   c:\font\elisa100.fnt        from Debian's fonts-misaki (mkfont)
 #   c:\dic\jisyo.idx, jisyo.dic from Debian's skkdic and skkdic-extra, chosen
 #                               with mecab-ipadic's word costs (mkdict)
-# Drive c: is the folder "c" under MIBR_ROOT (default $XDG_DATA_HOME/mibr,
+#   c:\dic\jisyo.prd           the words prediction offers (mkpredict), from
+#                               mecab-ipadic's costs and, when installed
+#                               (install-deps.sh coverage), the Japanese
+#                               documentation of tools/dict_coverage/debian-docs.sh
+# Drive c: is the folder "c" under MIBR_ROOT (default $XDG_DATA_HOME/mibr when
+# that is absolute,
 # else ~/.local/share/mibr).  An existing jisyo.dic is never replaced: the
 # editor's learning keeps the user's candidate order in it.
 # Usage: prepare-resources.sh [BUILD_DIR]   (default: build/ of the repository)
@@ -15,10 +20,11 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$repo/build}"
 mkfont="$build/tools/mkfont"
 mkdict="$build/tools/mkdict"
+mkpredict="$build/tools/mkpredict"
 
 if [ -n "${MIBR_ROOT:-}" ]; then
   root="$MIBR_ROOT"
-elif [ -n "${XDG_DATA_HOME:-}" ]; then
+elif [[ "${XDG_DATA_HOME:-}" == /* ]]; then   # a relative one is ignored, as by mibr
   root="$XDG_DATA_HOME/mibr"
 else
   root="$HOME/.local/share/mibr"
@@ -94,4 +100,16 @@ if [ -z "$dic" ]; then
   [ -n "$idx" ] && rm -f "$idx"
   mv "$tmp/jisyo.idx" "$dic_dir/jisyo.idx"
   mv "$tmp/jisyo.dic" "$dic_dir/jisyo.dic"
+fi
+
+# The prediction data.  It holds no learned order (what prediction learns
+# is kept in memory), so a missing one is simply written.
+if [ -z "$(entry_ci "$dic_dir" jisyo.prd)" ]; then
+  need_tool "$mkpredict"
+  echo "Writing the prediction data $dic_dir/jisyo.prd"
+  ptmp="$(mktemp -d "$dic_dir/.mkpredict.XXXXXX")"
+  trap 'rm -rf "${tmp:-}" "$ptmp"' EXIT
+  bash "$repo/tools/mkpredict/build-prediction.sh" "$mkpredict" "$ptmp" | tail -n 1 |
+    while IFS= read -r line; do printf '%s\n' "${line//$ptmp/$dic_dir}"; done
+  mv "$ptmp/jisyo.prd" "$dic_dir/jisyo.prd"
 fi

@@ -2,7 +2,7 @@
 # Start-up of mibr side by side: the usual build (SDL2 loaded only when the
 # window starts) against one built without SDL2, each run many times in
 # turn with the script and the terminal front end, from start to a quit by
-# F3.  Prints the Markdown table of README.md: median wall time, the ratio
+# F3.  Prints the Markdown table of docs/benchmarks.md: median wall time, the ratio
 # to the build without SDL2, and the shared objects linked.
 #   scripts/startup-bench.sh [RUNS]   (default 300)
 # Uses the default font and dictionary (scripts/prepare-resources.sh) in

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window front end under Xvfb on a 16,000-byte document: the time from
 # the start to the first frame the LCD completes (median of RUNS runs) and
-# the peak resident memory (VmHWM) once it is shown.  Prints README's table.
+# the peak resident memory (VmHWM) once it is shown.  Prints the table of docs/benchmarks.md.
 #   scripts/window-memory.sh [RUNS]   (default 20)
 # Uses the default font and dictionary (scripts/prepare-resources.sh) in a
 # folder of the build, MIBR_BUILD_DIR (default build-bench).

@@ -3,6 +3,7 @@
 #include "control/main_loop.h"
 
 #include "control/key_reading.h"
+#include "control/prediction_switch.h"
 #include "control/save_prompts.h"
 #include "control/status.h"
 #include "display/char_codes.h"
@@ -48,6 +49,7 @@ static const KeyBinding key_table[] = {
     {0x00, 0x3C, save_prompt},     // F2
     {0x00, 0x44, toggle_kana},     // F10
     {0x00, 0x3E, toggle_learning}, // F4
+    {0x00, 0x3F, toggle_prediction}, // F5
     {0x00, 0x4B, cursor_left},     // Left
     {0x00, 0x4D, cursor_right},    // Right
     {0x00, 0x48, cursor_up},       // Up
@@ -68,7 +70,9 @@ constexpr uint8_t f3_scan = 0x3D;
 
 void main_loop() {
     for (;;) {
+        prediction_before_key();
         Key key = read_key();
+        if (prediction_take_key(key)) continue;
         if (key.ascii == 0x00 && key.scan == f3_scan) {
             if (quit_prompt() == 1) return;
             continue;

@@ -7,6 +7,7 @@
 #include "control/document.h"
 #include "control/document_names.h"
 #include "control/main_loop.h"
+#include "control/prediction_switch.h"
 #include "dictionary/dict_files.h"
 #include "display/font.h"
 #include "platform/platform.h"
@@ -15,6 +16,7 @@
 int editor_main(int argc, char** argv) {
     open_font();
     open_dictionary();
+    open_prediction();
     alloc_text();
     // The usage message is an answer, a refused name a failure.
     if (check_arguments(argc, argv) == -1) dos_exit(argc <= 1 ? 0 : 1);

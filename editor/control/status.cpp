@@ -6,18 +6,21 @@
 #include <cstring>
 
 #include "control/key_reading.h"
+#include "dictionary/prediction.h"
 #include "display/frame_buffer.h"
 #include "display/text_rows.h"
 #include "platform/platform.h"
 #include "text/text_buffer.h"
 
 void show_status(const char* s) {
+    PredictionRow.shown = 0;
     host_status_row_shows(status_shows_message, 0, 0);
     draw_text_row(reinterpret_cast<const uint8_t*>(s), static_cast<int16_t>(strlen(s)), status_row,
                   whole_row_mode);
 }
 
 void clear_status() {
+    PredictionRow.shown = 0;
     host_status_row_shows(status_shows_nothing, 0, 0);
     clear_text_row(status_row);
     lcd_refresh();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "control/key_reading.h"
+#include "control/prediction_switch.h"
 #include "dictionary/learning.h"
 #include "platform/platform.h"
 #include "kana/kana_input.h"
@@ -166,6 +167,7 @@ uint8_t convert() {
         } else if (key.ascii >= 0x20 || key.ascii == ascii_cr) {
             insert_text(d.result);
             if (d.current) learn_candidate(d.current);
+            prediction_committed(d.result, k.kana_text);
             return static_cast<uint8_t>(key.ascii);
         } else {
             if (key.ascii == 0 && key.scan >= scan_f1 && key.scan <= scan_f3) host_composition_key_ignored();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "control/key_reading.h"
+#include "control/prediction_switch.h"
 #include "dictionary/conversion.h"
 #include "display/char_codes.h"
 #include "display/frame_buffer.h"
@@ -77,7 +78,25 @@ void compose_line(const PendingInput& in) {
 // composition <- kana_text + romaji, shown with its mark.
 void show_line(const PendingInput& in) {
     compose_line(in);
-    show_composition(KanaInputLine.composition);
+    if (PredictionState.on)
+        show_composition_row(KanaInputLine.composition, KanaInputLine.kana_text);
+    else
+        show_composition(KanaInputLine.composition);
+}
+
+// A digit while prediction offers words: the word goes into the text in
+// place of the kana, and the composition ends.
+bool take_offered(uint8_t a) {
+    PredictionRowRecord& row = PredictionRow;
+    if (!PredictionState.on || row.shown == 0 || a < '1' || a >= '1' + row.shown) return false;
+    PredictionWord w = row.offered[a - '1'];
+    blank_status_row();
+    KanaInputLine.kana_text[0] = '\0';
+    KanaInputLine.kana_bytes = 0;
+    KanaInputLine.kana_count = 0;
+    insert_text(w.word);
+    prediction_committed(w.word, w.reading);
+    return true;
 }
 
 uint8_t upper(uint8_t a) { return (a >= 'a' && a <= 'z') ? static_cast<uint8_t>(a - 'a' + 'A') : a; }
@@ -237,6 +256,7 @@ void compose(uint8_t first) {
                     // The conversion inserted its text; r begins the next
                     // composition.
                     start_afresh(in);
+                    prediction_passed();
                     if (!is_printable(r)) {
                         // A byte beyond ASCII begins no composition: the
                         // line closes, without the committed text left
@@ -261,6 +281,7 @@ void compose(uint8_t first) {
                 }
             }
         } else if (is_printable(a)) {
+            if (take_offered(a)) return;
             add_typed_char(in, a);
         } else if (a == key_enter) {
             settle_final_n(in);
@@ -274,6 +295,7 @@ void compose(uint8_t first) {
             line.kana_count = 0;
             widen_text(kana);
             insert_text(kana);
+            prediction_committed(kana, kana);
             lcd_refresh();
             return;
         } else if (is_sjis_lead(a) && insert_double_byte_after(in, a)) {

@@ -22,6 +22,9 @@ extern KanaInputLineRecord KanaInputLine;
 void kana_input(uint8_t first);
 void append_kana(const char* s, char key);
 void show_composition(const char* s);
+// show_composition with the words prediction offers for kana after it, as
+// many as fit the row.
+void show_composition_row(const char* s, const char* kana);
 void toggle_katakana();
 // Widens a string of at most 17 bytes in place; s must hold twice that.
 void widen_text(char* s);

@@ -126,6 +126,11 @@ constexpr uint8_t status_shows_nothing = 0;
 constexpr uint8_t status_shows_message = 1;
 constexpr uint8_t status_shows_composition = 2;
 constexpr uint8_t status_shows_candidate = 3;
+// The words prediction offers after a commit: candidate_place and
+// candidate_count both tell how many (their digits 1 to that many).  A
+// composition that offers words says so with status_shows_composition and
+// the number of words in candidate_count (place 0).
+constexpr uint8_t status_shows_prediction = 4;
 void host_status_row_shows(uint8_t shows, int16_t candidate_place, int16_t candidate_count);
 
 // ---- Video BIOS ----------------------------------------------------------------

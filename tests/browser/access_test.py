@@ -7,6 +7,7 @@ accessibility tree, as a screen reader reads it, over the DevTools
 protocol.
 """
 import os
+import time
 import unittest
 
 from page_session import Browser, Keys, NativeMachine
@@ -55,8 +56,10 @@ class AxTree:
         return ''.join(self.text(self.nodes[c]) for c in node.get('childIds', []) if c in self.nodes)
 
     def live_texts(self):
-        """The text of each live region: each node of role status or alert."""
-        return [self.text(n) for n in self.nodes.values() if n.get('role', {}).get('value') in ('status', 'alert')]
+        """The text of each live region: each node of role status or alert
+        (without the zero-width space that marks a text said again)."""
+        return [self.text(n).replace('\u200b', '') for n in self.nodes.values()
+                if n.get('role', {}).get('value') in ('status', 'alert')]
 
 
 class AccessTest(unittest.TestCase):
@@ -110,11 +113,16 @@ class AccessTest(unittest.TestCase):
         self.assertEqual(field.get('value', {}).get('value', ''), '')
 
         def field_now():
+            """The field's line and the caret's column on it (the line may
+            come after an empty one, so that the caret moves whenever the
+            line changes)."""
             node = AxTree(b.driver).focused()
             caret = b.js("const f = document.activeElement; return [f.id, f.selectionStart, f.selectionEnd];")
             self.assertEqual(caret[0], 'keys-in')
             self.assertEqual(caret[1], caret[2])
-            return node.get('value', {}).get('value', ''), caret[1]
+            value = node.get('value', {}).get('value', '')
+            pad = 1 if value.startswith('\n') else 0
+            return value[pad:], caret[1] - pad
 
         # Romaji: the kana are said, without the mark and the letters typed.
         b.type(Keys().text('nihong'))
@@ -137,6 +145,9 @@ class AccessTest(unittest.TestCase):
         self.assertIn('本 ホン もと', second[0])
         b.type(Keys().press('Enter'))
         self.assertEqual(field_now(), ('日本ご', 3))
+        # The host's line keeps its words however much it holds.
+        host = b.js("return document.getElementById('host-line').textContent")
+        self.assertIn('Shift-JIS CR LF  modified  kana  learning off', host)
 
         # A second line; the field follows the cursor up, left and down.
         b.type(Keys().press('Enter').press('F10').text('abc').press('F10'))
@@ -147,13 +158,28 @@ class AccessTest(unittest.TestCase):
         self.assertEqual(field_now(), ('日本ご', 1))
         b.type(Keys().press('Down'))
         self.assertEqual(field_now(), ('abc', 1))
+        # Up and Down are read by the reader from the field; the key bar's
+        # ^T (Ctrl+T is the browser's) and Ctrl+E are announced.
+        self.assertNotIn('日本ご', AxTree(b.driver).live_texts())
+        passed = b.js("return Module.mibr.keyEvents;")
+        b.js("document.querySelector('#key-bar button[data-key=\"Ctrl+T\"]').click()")
+        b.wait_for('Module.mibr.keyEvents > %d' % passed, 'the bar key')
+        b.wait_for_rest()
+        self.assertEqual(field_now(), ('日本ご', 0))
+        self.assertIn('日本ご', AxTree(b.driver).live_texts())
+        b.type(Keys().ctrl('e'))
+        self.assertEqual(field_now(), ('abc', 3))
+        self.assertIn('abc', AxTree(b.driver).live_texts())
         # The document's text is Japanese, the page's controls English.
         self.assertEqual(b.js("return document.getElementById('keys-in').lang"), 'ja')
         self.assertEqual(b.js("return document.documentElement.lang"), 'en')
         # No ¶ or ＿ in what is read: the copy's marks are hidden from it.
         copy = AxTree(b.driver)
         texts = [copy.text(n) for n in copy.nodes.values() if n.get('role', {}).get('value') == 'StaticText']
-        self.assertFalse([t for t in texts if '¶' in t or '＿' in t], texts)
+        self.assertFalse([t for t in texts if set(t) & set('¶＿【】‖■')], texts)
+        # Every region that holds Japanese says so.
+        self.assertEqual(b.js("return ['kana-speech', 'editor-message', 'screen-speech', 'lcd-text', 'keys-in']"
+                              ".map((id) => document.getElementById(id).closest('[lang]').lang)"), ['ja'] * 5)
 
         # The editor's question is said, in Japanese.
         b.type(Keys().press('F2'))
@@ -187,7 +213,7 @@ class AccessTest(unittest.TestCase):
         self.assertNotIn('¶', help_said[0])
         b.type(Keys().press('Esc'))
         lives = AxTree(b.driver).live_texts()
-        self.assertIn('Back to the document.', lives)
+        self.assertIn('blank', lives)  # the cursor's line, empty
         self.assertFalse([t for t in lives if 'Help screen' in t], lives)
 
     def test_the_lcd_follows_zoom_at_a_whole_scale(self):
@@ -203,6 +229,61 @@ class AccessTest(unittest.TestCase):
             sizes.append(b.js(scale))
         self.assertEqual(sizes, [int(s) for s in sizes])
         self.assertGreater(sizes[1], sizes[0])
+
+    def test_browser_zoom_enlarges_the_lcd_in_device_pixels_until_it_fills_the_page(self):
+        b = self.browser
+        b.open_document('MEMO.TXT')
+        measure = """const c = document.getElementById('lcd'), m = document.querySelector('main');
+            const s = getComputedStyle(m);
+            const room = (m.clientWidth - parseFloat(s.paddingLeft) - parseFloat(s.paddingRight) - 24) * devicePixelRatio;
+            return [c.getBoundingClientRect().width * devicePixelRatio, room, Number(c.dataset.scale)];"""
+        widths = []
+        for zoom in (1, 1.5, 2, 3, 4):
+            # Zoom z on a window 1280 device pixels wide: z device pixels a
+            # CSS pixel, a viewport 1280/z CSS pixels wide.
+            b.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+                'width': round(1280 / zoom), 'height': round(800 / zoom), 'deviceScaleFactor': zoom, 'mobile': False})
+            b.wait_for("devicePixelRatio === %s && document.getElementById('lcd').getBoundingClientRect().width"
+                       " * devicePixelRatio === 240 * Number(document.getElementById('lcd').dataset.scale)" % zoom,
+                       'the LCD to follow zoom %s' % zoom)
+            width, room, scale = b.js(measure)
+            self.assertEqual(width, 240 * scale, 'zoom %s: a whole scale' % zoom)
+            self.assertLessEqual(width, room, 'zoom %s: within the page' % zoom)
+            # Three device pixels a pixel at 100%, more with zoom, until
+            # the next scale would not fit.
+            self.assertTrue(scale == int(3 * zoom) or width + 240 > room, (zoom, width, room))
+            widths.append(width)
+        self.assertEqual(widths, sorted(widths))
+        self.assertGreater(widths[2], widths[0], 'at 200% the LCD has more device pixels than at 100%')
+
+    def test_a_phones_pinch_zoom_enlarges_the_lcd(self):
+        b = self.browser
+        self.size(390, 844, phone=True)
+        b.open_document('MEMO.TXT')
+        on_screen = ("return document.getElementById('lcd').getBoundingClientRect().width * "
+                     "(window.visualViewport ? visualViewport.scale : 1)")
+        before = b.js(on_screen)
+        b.driver.execute_cdp_cmd('Emulation.setPageScaleFactor', {'pageScaleFactor': 2})
+        b.wait_for("window.visualViewport.scale === 2", 'the pinch zoom')
+        time.sleep(0.3)  # a resize, if any, has been handled
+        self.assertAlmostEqual(b.js(on_screen), 2 * before, delta=1)
+
+    def test_every_control_is_at_least_24_css_pixels_each_way(self):
+        b = self.browser
+        for width, height, phone in [(1280, 800, False), (390, 844, True)]:
+            with self.subTest(size='%dx%d' % (width, height)):
+                self.size(width, height, phone)
+                b.open_document('MEMO.TXT')
+                b.js("return Module.mibr.writeDocument('NOTE.TXT', new Uint8Array([0x61, 13, 10]))")
+                b.js("showDocuments(); document.getElementById('show-keys').click()")
+                small = b.js("""const out = [];
+                    for (const e of document.querySelectorAll('a, button, input, select, textarea, label.button')) {
+                      if (e.id === 'keys-in' || e.id === 'upload') continue;  // hidden; the label is the target
+                      const r = e.getBoundingClientRect();
+                      if (r.width < 24 || r.height < 24) out.push([e.id || e.textContent.trim(), r.width, r.height]);
+                    }
+                    return out;""")
+                self.assertEqual(small, [])
 
     def test_a_refused_rename_is_announced_and_focus_follows_the_list(self):
         b = self.browser

@@ -130,8 +130,11 @@ class NativeMachine:
         script = os.path.join(self.root, 'keys.txt')
         with open(script, 'w') as f:
             f.write(keys.script_text() + (' snap:%s\n' % shot if snap else ''))
-        env = dict(os.environ, MIBR_ROOT=self.root, MIBR_FRONTEND='script', MIBR_KEYS=script)
-        env.pop('MIBR_SCREEN', None)
+        # Under LANG=C the native editor makes a new document in Shift-JIS
+        # with CR LF, as the page does.
+        env = dict(os.environ, MIBR_ROOT=self.root, MIBR_FRONTEND='script', MIBR_KEYS=script, LANG='C')
+        for name in ('MIBR_SCREEN', 'LC_ALL', 'LC_CTYPE'):
+            env.pop(name, None)
         p = subprocess.run([NATIVE_MIBR, doc], cwd=self.c, env=env, capture_output=True, timeout=60)
         pixels = read_pbm(shot) if snap and os.path.exists(shot) else None
         return {'status': p.returncode, 'out': p.stdout, 'pixels': pixels}

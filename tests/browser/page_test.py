@@ -62,8 +62,14 @@ class PageTest(CanvasChecks, unittest.TestCase):
         native_then = self.native.run('MEMO.TXT', then)
         b = self.browser
         b.open_document('MEMO.TXT')
+        host_line = "document.getElementById('host-line').textContent"
+        # The host's line names the keys, and while the help is up says
+        # what its rows mean in English.
+        b.wait_for(host_line + ".endsWith('F1 help  F2 save  F3 quit  F10 \u304b\u306a/direct')", 'the key names')
         b.type(help_screen)
         self.assertCanvasShows(native_help['pixels'], 'the help screen')
+        b.wait_for(host_line + ".includes('Help (any key goes back): F2 save, F3 quit, F4 learning, ')",
+                   'the help in English')
         b.type(Keys().press('Esc').press('F10').text('line one').press('Enter').press('Up')
                .ctrl('c').press('Down').ctrl('v').ctrl('v').ctrl('i'))
         self.assertCanvasShows(native_then['pixels'], 'Ctrl+C, Ctrl+V and Ctrl+I')

@@ -88,7 +88,7 @@ class PhoneTest(CanvasChecks, unittest.TestCase):
         b.wait_for_rest()
         # The field keeps nothing of it but the line the cursor is on, as
         # the page put it there: nothing can be typed twice.
-        self.assertEqual(b.js("return document.getElementById('keys-in').value"),
+        self.assertEqual(b.js("return document.getElementById('keys-in').value.replace(/^\\n/, '')"),
                          b.js("return Module.mibr.speechState().line"))
 
     def test_touch_alone_types_converts_and_saves(self):

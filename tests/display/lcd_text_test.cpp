@@ -118,7 +118,7 @@ TEST_F(LcdTextRead, EveryGlyphOfTheTestFontReadsAsItself) {
 }
 
 // The default font's look-alikes, each group with the character shown
-// first; README lists the same groups.
+// first; docs/manual.md lists the same groups.
 const std::vector<std::vector<uint16_t>> default_look_alikes = {
     {0x213D, 0x2821}, {0x2222, 0x5378}, {0x2333, 0x2729}, {0x2341, 0x2621, 0x2721},
     {0x2342, 0x2622, 0x2723}, {0x2343, 0x2733}, {0x2345, 0x2625, 0x2726}, {0x2348, 0x2627, 0x272F},

@@ -248,7 +248,9 @@ TEST(EncodingRoundTrip, TheEncodingCanBeAskedFor) {
         Machine m;
         RunResult r = m.run({"--encoding=latin1", "NEW.TXT"}, "F3");
         EXPECT_EQ(r.status, 2) << r.describe();
-        EXPECT_EQ(r.err, "mibr: --encoding=latin1: no such encoding (utf-8 or shift-jis)\n");
+        EXPECT_EQ(r.err,
+                  "mibr: --encoding=latin1: no such encoding (utf-8 or shift-jis)\n"
+                  "Try 'mibr --help' for the options.\n");
         EXPECT_TRUE(r.trace.empty());
         RunResult e = m.run({"NEW.TXT"}, "F3", {{"MIBR_ENCODING", "ebcdic"}});
         EXPECT_EQ(e.status, 2) << e.describe();

@@ -108,11 +108,31 @@ TEST_F(FontcutDir, CopiesTheLeadingPartOfTheFont) {
     }
 }
 
-TEST_F(FontcutDir, IgnoresArguments) {
-    write("elisa100.fnt", pattern(100));
-    Outcome r = run_fontcut("somefile");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(read("elisa_s.fnt"), pattern(100));
+// It takes no arguments: --help and --version answer and copy nothing, any
+// other argument is a usage error that copies nothing either.
+TEST_F(FontcutDir, AnswersHelpAndVersionAndRefusesOtherArguments) {
+    const struct {
+        const char* arg;
+        int status;
+        const char* out_starts;
+    } cases[] = {
+        {"--help", 0, "Usage: fontcut\n"},
+        {"--version", 0, "fontcut (mibr) "},
+        {"somefile", 2, ""},
+        {"-h", 2, ""},
+        {"--", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        write("elisa100.fnt", pattern(100));
+        Outcome r = run_fontcut(c.arg);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out.rfind(c.out_starts, 0), 0u) << r.out;
+        if (c.status != 0) {
+            EXPECT_EQ(r.out, "");
+        }
+        EXPECT_FALSE(exists("elisa_s.fnt"));
+    }
 }
 
 TEST_F(FontcutDir, MissingInputCreatesNothing) {

@@ -111,17 +111,10 @@ inline bool traced(const std::string& trace, const std::string& event) {
     return false;
 }
 
-// The environment of this process without MIBR_* variables, plus extra.
+// The environment of this process without MIBR_* variables, plus extra,
+// under the runs' own locale (see program_environment).
 inline std::vector<std::string> environment(const std::map<std::string, std::string>& extra) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string s = *e;
-        std::string name = s.substr(0, s.find('='));
-        if (name.rfind("MIBR_", 0) == 0 || extra.count(name)) continue;
-        env.push_back(s);
-    }
-    for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
-    return env;
+    return program_environment(extra);
 }
 
 // A program started in the background; killed by the destructor if it
@@ -212,7 +205,10 @@ public:
     Tmux(const std::string& command, int cols, int rows) {
         static int count = 0;
         socket_ = "mibr-test-" + std::to_string(getpid()) + "-" + std::to_string(++count);
-        run({"new-session", "-d", "-s", "t", "-x", std::to_string(cols), "-y", std::to_string(rows), command});
+        // The pane's programs run under the tests' own locale (the server
+        // itself under a UTF-8 one); a command may set another.
+        run({"new-session", "-d", "-s", "t", "-x", std::to_string(cols), "-y", std::to_string(rows),
+             default_locale_shell + command});
     }
     ~Tmux() { run({"kill-server"}); }
     std::string run(const std::vector<std::string>& args) const {

@@ -24,7 +24,7 @@ const char* name_of(Ending e) { return e == Ending::kill_session ? "tmux kill-se
 
 std::string pane_command(const Machine& m, const std::string& doc) {
     std::string vars = "MIBR_FRONTEND=terminal MIBR_ROOT=" + shell_quoted(m.root()) + " MIBR_TRACE=" +
-                       shell_quoted(m.host("terminal.trace")) + " LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0";
+                       shell_quoted(m.host("terminal.trace")) + " ASAN_OPTIONS=detect_leaks=0";
     std::string run = "echo $$ > editor.pid; exec env -u DISPLAY -u WAYLAND_DISPLAY " + vars + " " +
                       shell_quoted(MIBR_BINARY) + " " + shell_quoted(doc) + " 2> editor.err";
     return "cd " + shell_quoted(m.cwd()) + " && sh -c " + shell_quoted(run) + "; exec sleep 600";

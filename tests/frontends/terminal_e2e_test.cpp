@@ -38,7 +38,7 @@ bool has_line(const std::string& text, const std::string& line) {
 std::string pane_command(const Machine& m, const std::string& args,
                          const std::string& env = "MIBR_FRONTEND=terminal") {
     std::string vars = env + " MIBR_ROOT=" + shell_quoted(m.root()) + " MIBR_TRACE=" +
-                       shell_quoted(m.host("terminal.trace")) + " LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0";
+                       shell_quoted(m.host("terminal.trace")) + " ASAN_OPTIONS=detect_leaks=0";
     std::string run = "echo $$ > editor.pid; exec env -u MIBR_FRONTEND -u DISPLAY -u WAYLAND_DISPLAY MIBR_TERMINAL=lcd " + vars +
                       " " + shell_quoted(MIBR_BINARY) + " " + args;
     return "cd " + shell_quoted(m.cwd()) + " && stty -g > modes.before; echo the shell was here; sh -c " +

@@ -57,6 +57,10 @@ TEST(TerminalKeys, XtermSequences) {
         {"\r", 0x1C0D, "Enter"},           {"\t", 0x0F09, "Tab"},
         {"\x7f", 0x0E08, "Backspace (DEL)"}, {"\b", 0x2308, "Backspace (BS) as Ctrl+H"},
         {" ", 0x3920, "Space"},            {"\x1bx", 0x2D00, "Alt+X"},
+        // Alt+digits stand for the F-keys a desktop terminal keeps.
+        {"\x1b" "1", 0x3B00, "Alt+1 as F1"}, {"\x1b" "3", 0x3D00, "Alt+3 as F3"},
+        {"\x1b" "9", 0x4300, "Alt+9 as F9"}, {"\x1b" "0", 0x4400, "Alt+0 as F10"},
+        {"\x1b[49;3u", 0x3B00, "Alt+1, CSI u"},
         // Terminals that tell Ctrl+I from Tab: kitty's CSI u, xterm's
         // modifyOtherKeys.
         {"\x1b[105;5u", 0x1709, "Ctrl+I, CSI u"}, {"\x1b[27;5;105~", 0x1709, "Ctrl+I, modifyOtherKeys"},

@@ -9,60 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "frontends/e2e_support.h"
+#include "frontends/terminal_pane.h"
 
 namespace {
 
 using namespace e2e;
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// The pane's command: the editor in text mode with the given TERM; keeps
-// its exit status and says "finished" when it has ended.
-std::string text_pane(const Machine& m, const std::string& term, const std::string& extra = "") {
-    const std::string run = "exec env -u MIBR_FRONTEND -u MIBR_TERMINAL -u DISPLAY -u WAYLAND_DISPLAY TERM=" + term +
-                            " MIBR_FRONTEND=terminal " + extra + " MIBR_ROOT=" + shell_quoted(m.root()) +
-                            " MIBR_TRACE=" + shell_quoted(m.host("terminal.trace")) +
-                            " LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 " + shell_quoted(MIBR_BINARY) + " DOC.TXT";
-    return "cd " + shell_quoted(m.cwd()) + " && sh -c " + shell_quoted(run) +
-           "; echo $? > editor.status; echo finished; exec sleep 600";
-}
-
-std::vector<std::string> pane_lines(const std::string& capture) {
-    std::vector<std::string> lines;
-    std::istringstream in(capture);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// The frame's top line in the pane: its row and column.
-bool frame_at(const std::string& capture, int& row, int& col) {
-    const std::vector<std::string> lines = pane_lines(capture);
-    for (size_t r = 0; r < lines.size(); ++r) {
-        const size_t at = lines[r].find("+" + std::string(52, '-') + "+");
-        if (at != std::string::npos) {
-            row = static_cast<int>(r);
-            col = static_cast<int>(at);
-            return true;
-        }
-    }
-    return false;
-}
-
-// Text row r of the LCD as the pane shows it: what stands between the
-// frame's sides, trailing blanks dropped.
-std::string lcd_row(const std::string& capture, int r) {
-    int top, left;
-    if (!frame_at(capture, top, left)) return "(no frame)";
-    const std::vector<std::string> lines = pane_lines(capture);
-    if (top + 1 + r >= static_cast<int>(lines.size())) return "(no row)";
-    std::string line = lines[static_cast<size_t>(top + 1 + r)];
-    const size_t first = line.find('|');
-    if (first == std::string::npos) return "(no side)";
-    line = line.substr(first + 1);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '|' || line.back() == '>')) line.pop_back();
-    return line;
-}
 
 class TerminalText : public ::testing::TestWithParam<const char*> {
 protected:
@@ -252,18 +203,6 @@ TEST(TerminalPicture, AnUnknownMibrTerminalIsAUsageError) {
 }
 
 // ---- text from the system: what an input method commits, pastes, the host's line ----
-
-// The row under the frame: the host's line, trailing blanks dropped.
-std::string host_row(const std::string& capture) {
-    int top, left;
-    if (!frame_at(capture, top, left)) return "(no frame)";
-    const std::vector<std::string> lines = pane_lines(capture);
-    if (top + 9 >= static_cast<int>(lines.size())) return "(no row)";
-    std::string line = lines[static_cast<size_t>(top + 9)];
-    line.erase(0, std::min(line.size(), static_cast<size_t>(left)));
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line;
-}
 
 // The document as saved, in UTF-8 by iconv (CP932 in).
 std::string saved_as_utf8(const Machine& m) {

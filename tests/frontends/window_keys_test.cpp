@@ -202,10 +202,6 @@ TEST(WindowKeys, TextOfAClaimedKeyIsNotTypedTwice) {
     EXPECT_EQ(keys_of(v), (std::vector<uint16_t>{0x3B00, 0x2D78}));
 }
 
-#else
-
-TEST(WindowKeys, NeedsSdl2) { GTEST_SKIP() << "built without SDL2"; }
-
 TEST(WindowKeys, ClipboardKeysAndTheMiddleButtonAreActions) {
     struct Case {
         const char* name;
@@ -224,7 +220,9 @@ TEST(WindowKeys, ClipboardKeysAndTheMiddleButtonAreActions) {
         for (const SDL_Event& e : c.events) window_keys_from_event(state, e, out);
         EXPECT_EQ(state.action, c.action) << c.name;
         // An action types nothing, its text neither.
-        if (c.action != WindowAction::none) EXPECT_TRUE(out.empty()) << c.name;
+        if (c.action != WindowAction::none) {
+            EXPECT_TRUE(out.empty()) << c.name;
+        }
     }
     SDL_Event middle{};
     middle.type = SDL_MOUSEBUTTONDOWN;
@@ -243,5 +241,124 @@ TEST(WindowKeys, CommittedTextWithoutShiftJisIsCounted) {
     EXPECT_EQ(state.left_out, 2);
     EXPECT_EQ(state.first_left_out, 0x1F600u);
 }
+
+// Every key the window claims, as X11 delivers it (its own text event
+// right after it, where it has one), then an input method's commit: the
+// commit lands whole, also when it comes before the key is let go.
+TEST(WindowKeys, AnInputMethodsCommitAfterEveryClaimedKeyLands) {
+    struct Case {
+        const char* name;
+        SDL_Keycode sym;
+        SDL_Scancode code;
+        Uint16 mod;
+        const char* typed;
+    } cases[] = {
+        {"F10", SDLK_F10, SDL_SCANCODE_F10, 0, ""},
+        {"Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, 0, ""},
+        {"Left", SDLK_LEFT, SDL_SCANCODE_LEFT, 0, ""},
+        {"Backspace", SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 0, ""},
+        {"Tab", SDLK_TAB, SDL_SCANCODE_TAB, 0, ""},
+        {"Ctrl+Tab", SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LCTRL, ""},
+        {"Esc", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0, ""},
+        {"Del", SDLK_DELETE, SDL_SCANCODE_DELETE, 0, ""},
+        {"Ctrl+C", SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL, ""},
+        {"Ctrl+Space", SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_LCTRL, " "},
+        {"Ctrl+Cyrillic", 0x0441, SDL_SCANCODE_C, KMOD_LCTRL, "\u0441"},
+        {"Alt+X", SDLK_x, SDL_SCANCODE_X, KMOD_LALT, "x"},
+        {"Ctrl+Shift+V", SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL | KMOD_LSHIFT, ""},
+        {"Shift+Insert", SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_LSHIFT, ""},
+        {"keypad 7", SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM, "7"},
+        {"keypad Home", SDLK_KP_7, SDL_SCANCODE_KP_7, 0, ""},
+    };
+    const std::vector<uint16_t> ka = {0x0082, 0x00A9}, kaki = {0x0082, 0x00A9, 0x0082, 0x00AB};
+    for (const Case& c : cases) {
+        const std::vector<uint16_t> alone = keys_of(press(c.sym, c.code, c.mod, c.typed));
+        auto with = [&](const std::vector<uint16_t>& committed) {
+            std::vector<uint16_t> v = alone;
+            v.insert(v.end(), committed.begin(), committed.end());
+            return v;
+        };
+        std::vector<SDL_Event> v = press(c.sym, c.code, c.mod, c.typed);
+        v.push_back(text("\u304B"));
+        EXPECT_EQ(keys_of(v), with(ka)) << c.name << ", then let go";
+        // Twice in a row: nothing is kept from one press to the next.
+        v = press(c.sym, c.code, c.mod, c.typed);
+        std::vector<SDL_Event> again = press(c.sym, c.code, c.mod, c.typed);
+        v.insert(v.end(), again.begin(), again.end());
+        v.push_back(text("\u304B\u304D"));
+        std::vector<uint16_t> twice = alone;
+        twice.insert(twice.end(), alone.begin(), alone.end());
+        twice.insert(twice.end(), kaki.begin(), kaki.end());
+        EXPECT_EQ(keys_of(v), twice) << c.name << " twice";
+        // The commit before the key is let go, with the key's own text or
+        // none: a commit of two characters is never a key's.
+        v = {down(c.sym, c.code, c.mod)};
+        if (*c.typed) v.push_back(text(c.typed));
+        v.push_back(text("\u304B\u304D"));
+        EXPECT_EQ(keys_of(v), with(kaki)) << c.name << ", still held";
+        // A key that brings no text of its own does not take the commit
+        // right after it for its own.
+        if (!*c.typed) {
+            v = {down(c.sym, c.code, c.mod), text("\u304B")};
+            EXPECT_EQ(keys_of(v), with(ka)) << c.name << ", commit right after it";
+        }
+    }
+}
+
+// What the input method is composing is kept, never typed, and gone
+// when the input method drops it or commits it.
+TEST(WindowKeys, TheTextBeingComposedIsKeptNotTyped) {
+    auto editing = [](const char* utf8, int start, int length) {
+        SDL_Event e{};
+        e.type = SDL_TEXTEDITING;
+        std::string(utf8).copy(e.edit.text, sizeof e.edit.text - 1);
+        e.edit.start = start;
+        e.edit.length = length;
+        return e;
+    };
+    WindowKeyState st;
+    std::vector<uint16_t> out;
+    window_keys_from_event(st, editing("\u304B", 1, -1), out);
+    EXPECT_EQ(st.composing, "\u304B");
+    EXPECT_EQ(st.composing_cursor, 1);
+    // The extended event carries a long text whole.
+    std::string long_text;
+    for (int i = 0; i < 12; ++i) long_text += "\u306B";
+    SDL_Event ext{};
+    ext.type = SDL_TEXTEDITING_EXT;
+    ext.editExt.text = long_text.data();
+    ext.editExt.start = 5;
+    ext.editExt.length = -1;
+    window_keys_from_event(st, ext, out);
+    EXPECT_EQ(st.composing, long_text);
+    EXPECT_EQ(st.composing_cursor, 5);
+    // A clause being converted is marked by its place and length; no
+    // cursor is given then.
+    window_keys_from_event(st, editing("\u65E5\u672C\u8A9E\u3092", 0, 3), out);
+    EXPECT_EQ(st.composing, "\u65E5\u672C\u8A9E\u3092");
+    EXPECT_EQ(st.composing_cursor, -1);
+    EXPECT_EQ(st.clause_start, 0);
+    EXPECT_EQ(st.clause_length, 3);
+    // SDL before 2.0.22 sends a long text in pieces of up to 31 bytes,
+    // each with its place and its length.
+    WindowKeyState old_sdl;
+    old_sdl.editing_in_pieces = true;
+    window_keys_from_event(old_sdl, editing(long_text.substr(0, 30).c_str(), 0, 10), out);
+    window_keys_from_event(old_sdl, editing(long_text.substr(30).c_str(), 10, 2), out);
+    EXPECT_EQ(old_sdl.composing, long_text);
+    EXPECT_EQ(old_sdl.composing_cursor, -1);
+    EXPECT_EQ(old_sdl.clause_start, -1);
+    window_keys_from_event(old_sdl, editing("\u304B", 0, 1), out);
+    EXPECT_EQ(old_sdl.composing, "\u304B");
+    EXPECT_TRUE(out.empty());
+    // Dropped: an empty text.
+    window_keys_from_event(st, editing("", 0, 0), out);
+    EXPECT_EQ(st.composing, "");
+    EXPECT_TRUE(out.empty());
+}
+
+#else
+
+TEST(WindowKeys, NeedsSdl2) { GTEST_SKIP() << "built without SDL2"; }
 
 #endif

@@ -14,6 +14,7 @@
 #include "control/document.h"
 #include "control/document_names.h"
 #include "control/main_loop.h"
+#include "control/prediction_switch.h"
 #include "control/startup.h"
 #include "dictionary/dict_files.h"
 #include "dictionary/dict_search.h"
@@ -117,6 +118,10 @@ void setup() {
     dictionary_dic = d.dic;
     write_host(root + "/c/dic/jisyo.idx", d.idx);
     write_host(root + "/c/dic/jisyo.dic", d.dic);
+    // Words for prediction (F5), so that keys reach its rows and picks.
+    write_host(root + "/c/dic/jisyo.prd",
+               make_prediction({"かな 仮名 D", "かんじ 漢字 F", "かんじ 感じ C", "か\t/仮名 かな/漢字 かんじ/"},
+                               {"漢字\t/の の/を を/", "の\t/漢字 かんじ/"}));
     test_set_machine_root(root.c_str());
     open_font();
     open_dictionary();
@@ -172,6 +177,10 @@ void fresh_editor() {
     test_clear_keys();
     test_reset_platform();
     reset_text_state();
+    // Prediction off, nothing learned, as at a first start.
+    std::remove((root + "/c/dic/predict.cfg").c_str());
+    std::remove((root + "/c/dic/jisyo.rcn").c_str());
+    open_prediction();
 }
 
 // Keys of the editor's key tables, as the BIOS gives them.

@@ -190,6 +190,14 @@ TEST(MachineRoot, ComesFromTheEnvironment) {
     EXPECT_EQ(which(), "xdg");
     setenv("XDG_DATA_HOME", "", 1);
     EXPECT_EQ(which(), "home");
+    // A relative XDG_DATA_HOME is no base folder: ignored, even where it
+    // would name one from the current folder.
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(base.c_str()), 0);
+    setenv("XDG_DATA_HOME", "x", 1);
+    EXPECT_EQ(which(), "home");
+    ASSERT_EQ(chdir(here), 0);
     const char* names[3] = {"MIBR_ROOT", "XDG_DATA_HOME", "HOME"};
     for (int i = 0; i < 3; ++i) {
         if (saved[i])

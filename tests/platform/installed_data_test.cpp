@@ -183,10 +183,8 @@ TEST_F(InstalledData, ACopyThatCannotBeWrittenSaysWhyAndLeavesNothing) {
 // --help names the folders this run reads: the drives of the user's machine
 // root, and the system data folder as d: only where it is installed.
 TEST_F(InstalledData, HelpNamesTheFoldersOfThisRun) {
-    char help[] = "--help";
-    char* argv[] = {help, help, nullptr};
     testing::internal::CaptureStdout();
-    EXPECT_EQ(answer_information_option(2, argv), 0);
+    print_help();
     std::string installed = testing::internal::GetCapturedStdout();
     EXPECT_NE(installed.find("  c:  " + user() + "/c\n  a:  " + user() + "/a\n  d:  " + system() +
                              " (the default font and dictionary, read only)\n"),
@@ -196,7 +194,7 @@ TEST_F(InstalledData, HelpNamesTheFoldersOfThisRun) {
 
     set_system_data_override((dir_ + "/not-installed").c_str());
     testing::internal::CaptureStdout();
-    EXPECT_EQ(answer_information_option(2, argv), 0);
+    print_help();
     std::string built = testing::internal::GetCapturedStdout();
     EXPECT_NE(built.find("  d:  " + user() + "/d\n"), std::string::npos) << built;
     EXPECT_EQ(built.find(system()), std::string::npos) << built;

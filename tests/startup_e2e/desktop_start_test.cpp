@@ -69,6 +69,10 @@ TEST(DesktopStart, AMemoThereIsOpenedWhateverItsCase) {
     EXPECT_EQ(r.status, 0) << r.describe();
     EXPECT_EQ(file_text(d.home / "memo.txt"), "hiold") << r.describe();
     EXPECT_FALSE(fs::exists(d.home / "MEMO.TXT"));
+    // It names the file it edits, not the name it looked for.
+    EXPECT_NE(r.err.find("mibr: No document named: editing memo.txt in " + d.home.string() + "\n"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(DesktopStart, AFileGivenIsTheEditorsAsAlways) {

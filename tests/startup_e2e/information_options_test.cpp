@@ -26,21 +26,23 @@ TEST(InformationOptions, AreAnsweredBeforeTheEditorStarts) {
 
     RunResult help = m.run({"--help"}, "");
     EXPECT_EQ(help.status, 0) << help.describe();
-    EXPECT_EQ(help.out.rfind("Usage: mibr DOCUMENT\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: mibr [OPTION]... DOCUMENT\n", 0), 0u) << help.out;
     // This build is not installed: it names its own drives and the manual
     // in the sources, not the folders of an installed mibr.
     EXPECT_NE(help.out.find("  c:  " + m.root() + "/c\n  a:  " + m.root() + "/a\n  d:  " + m.root() + "/d\n"),
               std::string::npos)
         << help.out;
-    EXPECT_NE(help.out.find("man -l man/mibr.1"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("docs/manual.md"), std::string::npos) << help.out;
     EXPECT_EQ(help.out.find(MIBR_SYSTEM_DATA_DIR), std::string::npos) << help.out;
     EXPECT_EQ(help.out.find(MIBR_DOC_DIR), std::string::npos) << help.out;
     EXPECT_TRUE(help.trace.empty()) << help.describe();
 }
 
-TEST(InformationOptions, OtherNamesStayTheEditorsDocumentNames) {
+// After "--" every word is a document's name, one that looks like an
+// option too.
+TEST(InformationOptions, AfterTwoDashesANameIsTheEditorsDocumentName) {
     Machine m;
-    RunResult r = m.run({"-HELP"}, "F3");
+    RunResult r = m.run({"--", "-HELP"}, "F3");
     EXPECT_EQ(r.status, 0) << r.describe();
     EXPECT_EQ(r.out.find("Usage"), std::string::npos) << r.describe();
     EXPECT_FALSE(r.trace.empty()) << "the editor ran";

@@ -86,6 +86,18 @@ std::vector<std::string> default_dictionary_lines();
 bool trust_audit();
 int audit_size(int usual, int audit);
 void audit_count(const std::string& what, int tries, int failures);
+// The environment a test's run of a real program gets: this process's,
+// without its MIBR_* variables and its locale, under LANG=C (so that a new
+// document is Shift-JIS with CR LF) unless extra gives LANG, LC_ALL or
+// LC_CTYPE; plus extra, which replaces the variables it names.
+std::vector<std::string> program_environment(const std::map<std::string, std::string>& extra);
+// The same locale for a shell command line: put before the command.
+constexpr char default_locale_shell[] = "unset LC_ALL LC_CTYPE; export LANG=C; ";
+// Prediction's jisyo.prd from UTF-8 lines, laid out as mkpredict writes it:
+// word lines "reading word rank" and lines of a prefix's best words
+// "prefix\t/word reading/.../", grouped by their first character under an
+// index; next-word lines "word\t/word reading/.../" after them.
+std::string make_prediction(std::vector<std::string> word_lines, std::vector<std::string> next_lines);
 
 struct RunResult {
     int status = -1;             // exit status, or -1 when killed by a signal
@@ -124,7 +136,9 @@ public:
     // Runs mibr with args, typing the key script (the MIBR_KEYS language);
     // extra environment variables are added to the run's (and override
     // MIBR_FRONTEND, MIBR_KEYS, MIBR_SCREEN, MIBR_TRACE, MIBR_ROOT).  MIBR_*
-    // variables of the test's own environment are not passed on.  Standard
+    // variables of the test's own environment are not passed on, nor its
+    // locale: a run is under LANG=C (a new document Shift-JIS with CR LF)
+    // unless env gives LANG, LC_ALL or LC_CTYPE.  Standard
     // input is /dev/null; a run still going after 30 s is killed.  snap:FILE
     // names are relative to cwd(): read them with Screen::load(host("FILE")).
     RunResult run(const std::vector<std::string>& args, const std::string& keys,

@@ -22,6 +22,24 @@ constexpr int kill_after_seconds = 30;
 
 }  // namespace
 
+std::vector<std::string> program_environment(const std::map<std::string, std::string>& extra) {
+    std::vector<std::string> env;
+    // The locale decides a new document's form: every run is under LANG=C
+    // (Shift-JIS with CR LF) unless the test gives a locale of its own.
+    const bool own_locale = extra.count("LANG") || extra.count("LC_ALL") || extra.count("LC_CTYPE");
+    // A variable given replaces the test's own (getenv takes the first).
+    for (char** e = environ; *e; ++e) {
+        const char* eq = std::strchr(*e, '=');
+        if (!eq) continue;
+        const std::string name(*e, static_cast<size_t>(eq - *e));
+        const bool locale = name == "LANG" || name == "LC_ALL" || name == "LC_CTYPE";
+        if (name.compare(0, 5, "MIBR_") != 0 && !extra.count(name) && !locale) env.push_back(*e);
+    }
+    if (!own_locale) env.push_back("LANG=C");
+    for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
+    return env;
+}
+
 RunResult Machine::run_process(const std::string& program, const std::string& argv0,
                                const std::vector<std::string>& args,
                                const std::map<std::string, std::string>& env) const {
@@ -30,14 +48,7 @@ RunResult Machine::run_process(const std::string& program, const std::string& ar
     std::string err_file = next_file("err");
 
     // Everything the child needs is made before the fork.
-    std::vector<std::string> env_strings;
-    // A variable given replaces the test's own (getenv takes the first).
-    for (char** e = environ; *e; ++e) {
-        const char* eq = std::strchr(*e, '=');
-        bool given = eq && env.count(std::string(*e, static_cast<size_t>(eq - *e))) != 0;
-        if (std::strncmp(*e, "MIBR_", 5) != 0 && !given) env_strings.push_back(*e);
-    }
-    for (const auto& [name, value] : env) env_strings.push_back(name + "=" + value);
+    std::vector<std::string> env_strings = program_environment(env);
     std::vector<char*> envp;
     for (std::string& s : env_strings) envp.push_back(s.data());
     envp.push_back(nullptr);

@@ -33,6 +33,7 @@ TEST(PrepareResources, WritesWhatIsMissingAndKeepsTheDictionary) {
     ToolResult c = run_tool(MKDICT_BINARY, {"--check", (root / "c/dic/jisyo.idx").string(),
                                             (root / "c/dic/jisyo.dic").string()});
     EXPECT_EQ(c.status, 0) << c.err;
+    EXPECT_EQ(read_whole_file(root / "c/dic/jisyo.prd").substr(0, 8), "MIBRPRD1");
 
     // A dictionary the user has taught is left as it is, and so is a font
     // of their own, whatever the case of its name.

@@ -19,7 +19,8 @@ struct Program {
 };
 
 const Program programs[] = {
-    {MIBR_BINARY, "Usage: mibr DOCUMENT\n", "mibr " MIBR_VERSION "\n"},
+    {MIBR_BINARY, "Usage: mibr [OPTION]... DOCUMENT\n", "mibr " MIBR_VERSION "\n"},
+    {FONTCUT_BINARY, "Usage: fontcut\n", "fontcut (mibr) " MIBR_VERSION "\n"},
 #ifdef MKFONT_BINARY
     {MKFONT_BINARY, "Usage: mibr-mkfont OUT [FONT]\n", "mkfont (mibr) " MIBR_VERSION "\n"},
 #endif

@@ -5,7 +5,7 @@
 # ../../CMakeLists.txt), mkfont, mkdict and mkreadings, which write the
 # default font and dictionary and the kanji reading table (from Debian's
 # KANJIDIC) into site/data/.
-set(MIBR_NATIVE_TOOLS "" CACHE PATH "Folder of the native mkcodepage, mkfont, mkdict, mkjistable and mkreadings")
+set(MIBR_NATIVE_TOOLS "" CACHE PATH "Folder of the native mkcodepage, mkfont, mkdict, mkpredict, mkjistable and mkreadings")
 set(browser_dir ${CMAKE_CURRENT_SOURCE_DIR}/platform/browser)
 set(site ${CMAKE_BINARY_DIR}/site)
 
@@ -39,7 +39,7 @@ target_link_options(mibr PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main']"
   --pre-js ${browser_dir}/mibr_api.js)
 
-set(page_assets index.html page.css page.js soft_keys.js screen_text.js document_actions.js editor_speech.js
+set(page_assets index.html page.css page.js soft_keys.js composition_view.js screen_text.js document_actions.js editor_speech.js prediction_speech.js
   offline.js manifest.webmanifest icon.svg)
 foreach(asset ${page_assets})
   configure_file(${browser_dir}/page/${asset} ${site}/${asset} COPYONLY)
@@ -72,6 +72,10 @@ if(MIBR_NATIVE_TOOLS)
     COMMAND ${MIBR_NATIVE_TOOLS}/mkdict ${data}
     DEPENDS ${MIBR_NATIVE_TOOLS}/mkdict
     COMMENT "Writing the default dictionary with the native mkdict")
+  add_custom_command(OUTPUT ${data}/jisyo.prd
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tools/mkpredict/build-prediction.sh ${MIBR_NATIVE_TOOLS}/mkpredict ${data}
+    DEPENDS ${MIBR_NATIVE_TOOLS}/mkpredict
+    COMMENT "Writing the prediction data with the native mkpredict")
   # The kanji readings a candidate is read out with, and their licence
   # notice beside them.
   add_custom_command(OUTPUT ${data}/readings.txt
@@ -81,17 +85,17 @@ if(MIBR_NATIVE_TOOLS)
     COMMENT "Writing the kanji reading table with the native mkreadings")
   configure_file(${browser_dir}/page/readings-notice.txt ${data}/readings-notice.txt COPYONLY)
   add_custom_target(mibr_page_data ALL DEPENDS ${data}/elisa100.fnt ${data}/jisyo.idx ${data}/jisyo.dic
-    ${data}/readings.txt)
+    ${data}/jisyo.prd ${data}/readings.txt)
 endif()
 
 # The service worker, once everything it caches is in site/.
 set(cached_files ${page_assets} mibr.js mibr.wasm)
 set(cached_depends mibr)
 if(MIBR_NATIVE_TOOLS)
-  list(APPEND cached_files data/elisa100.fnt data/jisyo.idx data/jisyo.dic data/readings.txt
+  list(APPEND cached_files data/elisa100.fnt data/jisyo.idx data/jisyo.dic data/jisyo.prd data/readings.txt
     data/readings-notice.txt)
   list(APPEND cached_depends mibr_page_data ${data}/elisa100.fnt ${data}/jisyo.idx ${data}/jisyo.dic
-    ${data}/readings.txt)
+    ${data}/jisyo.prd ${data}/readings.txt)
 endif()
 string(REPLACE ";" "\\;" cached_list "${cached_files}")
 list(TRANSFORM page_assets PREPEND ${site}/ OUTPUT_VARIABLE page_asset_paths)

@@ -19,6 +19,7 @@ namespace {
 constexpr const char* font_path = "c:\\font\\elisa100.fnt";
 constexpr const char* index_path = "c:\\dic\\jisyo.idx";
 constexpr const char* dictionary_path = "c:\\dic\\jisyo.dic";
+constexpr const char* prediction_path = "c:\\dic\\jisyo.prd";
 
 // Fetches url (relative to the page) into host_path; 1 on success.
 EM_ASYNC_JS(int, page_fetch, (const char* url, const char* host_path), {
@@ -59,4 +60,6 @@ void prepare_drive_c() {
         std::printf("mibr: c:\\dic\\jisyo.dic is kept, since it holds the order learned from your\n"
                     "choices, but its index c:\\dic\\jisyo.idx is missing.\n");
     }
+    // Prediction's words hold nothing learned: fetched whenever missing.
+    if (!exists(prediction_path)) fetch_into("data/jisyo.prd", prediction_path);
 }

@@ -8,7 +8,7 @@
 //
 // Its parts, in order:
 //   keys                      waitForKey, keyDown, keyUp, pressKey, typeText
-//   the LCD                   paint, repaint, speechState, screenText, hostLine, documentText
+//   the LCD                   paint, repaint, speechState, screenText, hostLine, hostFacts, documentText
 //   the drives in IndexedDB   loadStorage, storeChanges
 //   data and documents        fetchTo, listDocuments, readDocument, validName
 //   long names                longName, shortNameFor, writeDocument, deleteDocument, renameDocument
@@ -147,13 +147,13 @@ Module.mibr = (function () {
   // waits (the editor waits for an answer), place, count (the candidate's),
   // kana (being composed), line (the display line the cursor is on, as
   // text), column (the cursor's, in characters), keysRead (keys the editor
-  // has read)}.
+  // has read), lineNumber (the display line's number)}.
   api.speechState = function () {
     const lines = UTF8ToString(Module._browser_speech_text()).split('\n');
     const n = lines[0].split(' ').map(Number);
     return {
-      shows: ['nothing', 'message', 'composition', 'candidate'][n[0]] || 'nothing',
-      waits: n[1] === 1, place: n[2], count: n[3], column: n[4], keysRead: n[5],
+      shows: ['nothing', 'message', 'composition', 'candidate', 'prediction'][n[0]] || 'nothing',
+      waits: n[1] === 1, place: n[2], count: n[3], column: n[4], keysRead: n[5], lineNumber: n[6],
       kana: lines[1] || '', line: lines.slice(2).join('\n'),
     };
   };
@@ -171,6 +171,18 @@ Module.mibr = (function () {
   // The host's line: the document's name and form, modified or saved, the
   // input mode and learning, or the host's last message.
   api.hostLine = () => UTF8ToString(Module._browser_host_line());
+
+  // The facts of the host's line a screen reader is told of when they
+  // change: {modified, saved (the time of the last save, 'hh:mm', or ''),
+  // kana, learning, message (the host's, '' for none)}.
+  api.hostFacts = function () {
+    const text = UTF8ToString(Module._browser_host_facts());
+    const cut = text.indexOf('\n');
+    const n = text.slice(0, cut).split(' ').map(Number);
+    const two = (v) => String(v).padStart(2, '0');
+    return { modified: n[0] === 1, saved: n[1] === 1 ? two(n[2]) + ':' + two(n[3]) : '',
+             kana: n[4] === 1, learning: n[5] === 1, message: text.slice(cut + 1) };
+  };
 
   // The document being edited as UTF-8 with LF line ends: {text} or, when
   // a code has no Unicode form, {error}.

@@ -58,10 +58,12 @@ int append_shift_jis(std::string& out, const uint8_t* p, const uint8_t* end) {
 extern "C" {
 
 // What the page's field and live regions say, as lines:
-//   "shows waits place count column keys" (shows: what the status row
-//   holds, 0 nothing, 1 a message, 2 a composition, 3 a candidate; waits: 1
-//   when the editor waits for an answer; a candidate's place and count; the
-//   cursor's column on its line, in characters; the keys read so far);
+//   "shows waits place count column keys line" (shows: what the status row
+//   holds, 0 nothing, 1 a message, 2 a composition, 3 a candidate, 4 the
+//   words prediction offers after a commit; waits: 1 when the editor waits
+//   for an answer; a candidate's place and count, or the number of words
+//   offered; the cursor's column on its line, in characters; the keys read
+//   so far; the number of the display line the cursor is on);
 //   the kana being composed;
 //   the display line the cursor is on, without its line end.
 EMSCRIPTEN_KEEPALIVE const char* browser_speech_text() {
@@ -69,7 +71,8 @@ EMSCRIPTEN_KEEPALIVE const char* browser_speech_text() {
     const ViewStateRecord& v = ViewState;
     text_out += std::to_string(StatusRowUse.shows) + " " + (keyboard_waits_for_answer() ? "1 " : "0 ") +
                 std::to_string(StatusRowUse.candidate_place) + " " + std::to_string(StatusRowUse.candidate_count) +
-                " " + std::to_string(v.cursor_col) + " " + std::to_string(keyboard_keys_read()) + "\n";
+                " " + std::to_string(v.cursor_col) + " " + std::to_string(keyboard_keys_read()) + " " +
+                std::to_string(v.cursor_line) + "\n";
     const KanaInputLineRecord& k = KanaInputLine;
     size_t kana = std::min<size_t>(k.kana_bytes, kana_text_size - 1);
     const uint8_t* kt = reinterpret_cast<const uint8_t*>(k.kana_text);
@@ -117,8 +120,21 @@ EMSCRIPTEN_KEEPALIVE const char* browser_document_utf8() {
     return text_out.c_str();
 }
 
+// What a screen reader is told of the host's line when it changes, as
+// "modified saved hour minute kana learning" (each 0 or 1 but the time),
+// then a line with the host's message (UTF-8), empty for none.
+EMSCRIPTEN_KEEPALIVE const char* browser_host_facts() {
+    int hour = 0, minute = 0;
+    const bool saved = host_last_save(&hour, &minute);
+    text_out = std::to_string(EditorFlags.modified != 0) + " " + std::to_string(saved) + " " +
+               std::to_string(hour) + " " + std::to_string(minute) + " " + std::to_string(EditorFlags.kana_mode != 0) +
+               " " + std::to_string(EditorFlags.learning != 0) + "\n" + host_current_message();
+    return text_out.c_str();
+}
+
 // The host's line for the editor's state now (UTF-8): the name, form,
-// modified or saved, input mode, learning, or the host's last message.
+// modified or saved, input mode, learning, or the host's last message, and
+// the key names; while the help is up, the help in English.
 EMSCRIPTEN_KEEPALIVE const char* browser_host_line() {
     HostLineFacts f;
     const char* name = DocumentNames.base_name;
@@ -133,8 +149,13 @@ EMSCRIPTEN_KEEPALIVE const char* browser_host_line() {
     f.kana = EditorFlags.kana_mode != 0;
     f.learning = EditorFlags.learning != 0;
     f.message = host_current_message();
+    f.keys = KeyNames::function_keys;
+    f.help = help_screen_up();
+    f.help_inline = true;
     host_message_shown();
-    text_out = format_host_line(f);
+    // The page has room for the whole line: it keeps one spelling, in
+    // words, however long the name.
+    text_out = format_host_line(f, host_line_unlimited);
     return text_out.c_str();
 }
 

@@ -13,6 +13,7 @@
 namespace {
 
 EncodingChoice choice = EncodingChoice::automatic;
+EncodingChoice new_choice = EncodingChoice::shift_jis;
 bool form_read = false;
 DocumentForm read_form;
 size_t too_large_bytes = 0;
@@ -29,7 +30,19 @@ int32_t too_large(size_t bytes, bool converted) {
 void set_document_encoding(EncodingChoice c) { choice = c; }
 EncodingChoice document_encoding() { return choice; }
 
-DocumentForm document_form() { return form_read ? read_form : new_document_form(choice); }
+void set_new_document_encoding(EncodingChoice c) { new_choice = c; }
+
+EncodingChoice reading_encoding(const uint8_t* file, size_t size) {
+    if (choice != EncodingChoice::automatic || new_choice != EncodingChoice::utf8) return choice;
+    for (size_t i = 0; i < size; ++i)
+        if (file[i] >= 0x80) return choice;
+    return new_choice;
+}
+
+DocumentForm document_form() {
+    if (form_read) return read_form;
+    return new_document_form(choice == EncodingChoice::automatic ? new_choice : choice);
+}
 
 void forget_document_form() { form_read = false; }
 
@@ -56,7 +69,7 @@ int32_t dos_read_document(FILE* f, uint8_t* text, size_t limit, char* message, s
     std::string editor;
     DocumentForm form;
     ConversionFailure failure;
-    if (!file_to_editor_form(file.data(), n, choice, &editor, &form, &failure)) {
+    if (!file_to_editor_form(file.data(), n, reading_encoding(file.data(), n), &editor, &form, &failure)) {
         snprintf(message, message_size, "Not opened: %s", describe_failure(failure).c_str());
         return document_refused;
     }

@@ -15,6 +15,15 @@ constexpr size_t most_document_file_bytes = 3 * 16000 + 3;
 void set_document_encoding(EncodingChoice choice);
 EncodingChoice document_encoding();
 
+// The encoding a new document takes when the one asked for is automatic:
+// the host's locale's (the start: the editor's own, Shift-JIS with CR LF).
+// A file of plain ASCII, which is both, takes it too, so that a document
+// begun in it goes on in it once saved.
+void set_new_document_encoding(EncodingChoice choice);
+
+// The encoding a file of these bytes is read in.
+EncodingChoice reading_encoding(const uint8_t* file, size_t size);
+
 // The form saves write: the one the last dos_read_document found, or, when
 // none was read, that of a new document in the encoding asked for.
 DocumentForm document_form();

@@ -17,9 +17,8 @@ namespace {
 
 std::string drive_d_fallback;
 
-// The entry of folder dir named name, or else the one that differs from it
-// only in ASCII case (the first by byte order when several do); name itself
-// when there is none, so that a created file takes the name as typed.
+}  // namespace
+
 std::string match_entry(const std::string& dir, const std::string& name) {
     struct stat st;
     if (name == "." || name == ".." || lstat((dir + "/" + name).c_str(), &st) == 0) return name;
@@ -34,6 +33,8 @@ std::string match_entry(const std::string& dir, const std::string& name) {
     }
     return best.empty() ? name : best;
 }
+
+namespace {
 
 bool is_folder(const std::string& path) {
     struct stat st;

@@ -39,7 +39,7 @@ bool document_as_utf8(std::string* utf8, std::string* why) {
     return false;
 }
 
-std::string current_host_line(bool with_name) {
+std::string current_host_line(bool with_name, int columns, KeyNames keys, bool help_inline) {
     HostLineFacts f;
     if (with_name) {
         // A document with a long name shows it (a Linux name, UTF-8), not
@@ -55,5 +55,8 @@ std::string current_host_line(bool with_name) {
     f.kana = flag(seen.kana_mode, true);
     f.learning = flag(seen.learning, false);
     f.message = host_current_message();
-    return format_host_line(f);
+    f.keys = keys;
+    f.help = help_screen_up();
+    f.help_inline = help_inline;
+    return format_host_line(f, columns);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/frontend.h"
+#include "platform/screen/host_line.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +28,13 @@ extern const FrontEnd TerminalFrontEnd;
 std::string document_title();
 // The document's name as the editor took it ("" before), in its bytes.
 const char* document_base_name();
-// The host's line (platform/screen/host_line.h) for the editor's state now;
-// without the name for a place that shows it already (the window's title).
-std::string current_host_line(bool with_name = true);
+// The host's line (platform/screen/host_line.h) for the editor's state now,
+// at most columns wide, with the key names keys asks for; without the name
+// for a place that shows it already.  While the editor's help is up, the
+// line says so, and with help_inline gives the help in English after it.
+// The defaults are the window's title.
+std::string current_host_line(bool with_name = false, int columns = host_line_unlimited,
+                              KeyNames keys = KeyNames::function_keys, bool help_inline = true);
 // Xlib encodes a window's title in the program's character locale, which
 // the editor leaves at "C" (and SDL sets the title again when it remakes
 // the window's surface): the window runs under C.UTF-8, where the system

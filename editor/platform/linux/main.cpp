@@ -1,6 +1,6 @@
-// The host's entry point: answers --help and --version, takes --desktop (the
-// desktop entry's) and the encoding asked for, refuses unknown options,
-// gives a new user their own dictionary, moves to the document's folder,
+// The host's entry point: reads the command line (answers --help and
+// --version, takes the encoding, the front end and --desktop, refuses
+// usage errors), gives a new user their own dictionary, moves to the document's folder,
 // tells how the document opens and of text a hang-up kept beside it, makes
 // the hang-up save ready, shows the host the editor's flags, starts the
 // front end, makes sure it is stopped however the run ends, and hands the
@@ -13,12 +13,7 @@
 #include "platform/linux/start/host_start.h"
 
 int main(int argc, char** argv) {
-    int status = answer_information_option(argc, argv);
-    if (status >= 0) return status;
-    take_desktop_option(&argc, argv);
-    status = take_encoding_option(&argc, argv);
-    if (status >= 0) return status;
-    status = refuse_unknown_options(argc, argv);
+    int status = read_command_line(&argc, argv);
     if (status >= 0) return status;
     status = prepare_installed_data();
     if (status != 0) return status;

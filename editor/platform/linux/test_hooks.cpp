@@ -31,6 +31,7 @@ void test_reset_platform() {
     aliases_reset();
     keyboard_reset_missing_reads();
     set_document_encoding(EncodingChoice::automatic);
+    set_new_document_encoding(EncodingChoice::shift_jis);
     forget_document_form();
 }
 
@@ -43,6 +44,8 @@ void test_on_key_read(void (*observer)()) {
     key_read_observer = observer;
     keyboard_set_observers(key_read_observer, keys_exhausted_handler);
 }
+
+void test_on_key_wanted(bool (*supplier)()) { keyboard_set_supplier(supplier); }
 
 void test_on_keys_exhausted(void (*handler)()) {
     keys_exhausted_handler = handler;

@@ -28,6 +28,10 @@ size_t test_missing_key_reads();
 // editor by longjmp.  Null turns either off.
 void test_on_key_read(void (*observer)());
 void test_on_keys_exhausted(void (*handler)());
+// For a benchmark that plays a user who reads the screen before each key:
+// the supplier runs when a read finds the queue empty, before the handler,
+// and may queue keys (keyboard_push); true when it did.  Null turns it off.
+void test_on_key_wanted(bool (*supplier)());
 
 // Port writes are recorded with test_record_ports and read back with
 // test_port_writes (platform/machine/lcd_controller.h).

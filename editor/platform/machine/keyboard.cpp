@@ -14,6 +14,7 @@
 #include "platform/frontend.h"
 #include "platform/machine/key_queue.h"
 #include "platform/screen/host_line.h"
+#include "platform/screen/key_guide.h"
 #include "platform/keys/pc_keys.h"
 #include "platform/encoding/text_keys.h"
 
@@ -34,6 +35,7 @@ uint16_t kana_mode_before = 0;
 bool composition_ended = false;  // the Enter that ends it was handed out
 void (*key_observer)() = nullptr;
 void (*exhausted_handler)() = nullptr;
+bool (*key_supplier)() = nullptr;
 size_t missing_reads = 0;
 size_t missing_in_a_row = 0;
 // The editor waits in dos_read_char: for the answer to what it shows.
@@ -79,6 +81,7 @@ uint16_t next_key(const char* reader, bool answer_wanted = false) {
         if (queue.count) break;
         const FrontEnd* fe = running_frontend();
         if (!fe) {
+            if (key_supplier && key_supplier()) continue;
             if (exhausted_handler) exhausted_handler();
             ++missing_reads;
             std::fprintf(stderr, "%s: no key queued for the test\n", reader);
@@ -107,8 +110,15 @@ uint16_t next_key(const char* reader, bool answer_wanted = false) {
         }
         literal = true;
     }
-    if (!pasted) host_key_typed();
     uint16_t key = key_queue_front(queue).key;
+    if (!pasted) {
+        host_key_typed();
+        // A key other editors save or quit with, read by the editing loop
+        // (which ignores it): the host's line tells the editor's own.
+        const uint16_t* composing = editor_state_seen().composition_open;
+        if (!answer_wanted && !(composing && *composing) && is_other_editors_key(key))
+            host_message(other_editors_key_hint, false);
+    }
     key_queue_drop(queue, 1);
     ++keys_read;
     return key;
@@ -172,6 +182,8 @@ void keyboard_set_observers(void (*on_key)(), void (*on_exhausted)()) {
     key_observer = on_key;
     exhausted_handler = on_exhausted;
 }
+
+void keyboard_set_supplier(bool (*supplier)()) { key_supplier = supplier; }
 
 void keyboard_clear() {
     key_queue_drop(queue, queue.count);

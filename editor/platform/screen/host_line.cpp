@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -92,18 +93,58 @@ std::string mode_fields(const HostLineFacts& f, bool compact) {
 
 }  // namespace
 
-std::string format_host_line(const HostLineFacts& f, int columns) {
-    std::string rest = f.message.empty() ? mode_fields(f, false) : f.message;
-    const int name_columns = text_columns(f.name);
-    if (f.message.empty() && name_columns + 2 + text_columns(rest) > columns) rest = mode_fields(f, true);
-    if (f.name.empty()) return shortened(rest, columns);
-    // The name keeps at least a few columns; the rest gives way first.
+namespace {
+
+// The name and rest, at most columns wide: the name keeps at least a few
+// columns; the rest gives way first.
+std::string name_and_rest(const std::string& name, const std::string& rest, int columns) {
+    if (name.empty()) return shortened(rest, columns);
+    const int name_columns = text_columns(name);
     const int name_room = columns - 2 - text_columns(rest);
     const int least = 10;
-    if (name_room >= name_columns) return f.name + "  " + rest;
-    if (name_room >= least) return shortened(f.name, name_room) + "  " + rest;
-    std::string name = shortened(f.name, least);
-    return name + "  " + shortened(rest, columns - 2 - text_columns(name));
+    if (name_room >= name_columns) return name + "  " + rest;
+    if (name_room >= least) return shortened(name, name_room) + "  " + rest;
+    std::string short_name = shortened(name, least);
+    return short_name + "  " + shortened(rest, columns - 2 - text_columns(short_name));
+}
+
+std::string joined(const std::string& name, const std::string& rest) {
+    return name.empty() ? rest : name + "  " + rest;
+}
+
+// The help's title, and its rows in English after it for a line that
+// shows them too.
+std::string help_text(const HostLineFacts& f) {
+    return f.help_inline ? help_guide_title + std::string(": ") + help_in_one_line(f.keys) : help_guide_title;
+}
+
+}  // namespace
+
+std::string shortened_to_columns(const std::string& s, int columns) { return shortened(s, columns); }
+
+std::string format_host_line(const HostLineFacts& f, int columns) {
+    std::vector<std::string> rests;
+    if (!f.message.empty())
+        rests = {f.message};
+    else if (f.help)
+        rests = {help_text(f)};
+    else
+        rests = {mode_fields(f, false), mode_fields(f, true)};
+    // The key names, as fully as there is room for them, with the mode
+    // fields in words where that still leaves room; a message (the hint
+    // among them) stands alone.
+    if (f.message.empty() && !f.help) {
+        std::string best_line, best_keys;
+        for (const std::string& rest : rests) {
+            const std::string line = joined(f.name, rest);
+            const std::string keys = key_guide(f.keys, columns - text_columns(line) - 2);
+            if (!keys.empty() && text_columns(keys) > text_columns(best_keys)) best_line = line, best_keys = keys;
+        }
+        if (!best_keys.empty()) return best_line + "  " + best_keys;
+    }
+    std::string rest = rests[0];
+    if (rests.size() > 1 && text_columns(joined(f.name, rest)) > columns) rest = rests[1];
+    return name_and_rest(f.name, rest, columns);
 }
 
 void host_message(const std::string& utf8, bool with_bell) {

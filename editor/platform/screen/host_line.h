@@ -9,11 +9,13 @@
 #pragma once
 
 #include "platform/encoding/document_encoding.h"
+#include "platform/screen/key_guide.h"
 
 #include <cstdint>
 #include <string>
 
 constexpr int host_line_columns = 54;  // the width of the terminal's frame
+constexpr int host_line_unlimited = 1 << 20;  // a title, a page: no width to keep to
 
 struct HostLineFacts {
     std::string name;      // the document's name, UTF-8; empty before the editor took one
@@ -24,15 +26,23 @@ struct HostLineFacts {
     bool kana = true;
     bool learning = false;
     std::string message;   // the host's last message, UTF-8; empty for none
+    KeyNames keys = KeyNames::none;  // the keys a newcomer needs, at the end while there is room
+    bool help = false;         // the editor's help screen is up: its title takes the mode fields' place
+    bool help_inline = false;  // and the help's rows in English follow on the line (a window's title)
 };
 
 // The line for these facts, at most columns wide: a long name is
-// shortened with "…"; a message takes the place of the mode fields.
+// shortened with "…"; a message takes the place of the mode fields; the
+// key names follow when the line has room for them.
 std::string format_host_line(const HostLineFacts& facts, int columns = host_line_columns);
 
 // The columns a terminal gives s at most: ASCII and half-width katakana
 // one each, every other character two.
 int text_columns(const std::string& utf8);
+
+// The characters of s that fit into columns, with "…" at the end when some
+// had to go.
+std::string shortened_to_columns(const std::string& s, int columns);
 
 // "Shift-JIS CR LF", "UTF-8 LF", "UTF-8 BOM CR LF" ...
 std::string describe_document_form(const DocumentForm& form);

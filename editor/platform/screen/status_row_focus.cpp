@@ -26,4 +26,14 @@ void follow_status_row(LcdText& text, bool waits_for_answer) {
     const bool composing = StatusRowUse.shows != status_shows_message;
     text.cursor_row = r;
     text.cursor_col = composing && end > 0 ? end - 1 : end;
+    // Words prediction offers stand after the composition's mark: the
+    // cursor stays on the mark.
+    if (StatusRowUse.shows == status_shows_composition && StatusRowUse.candidate_count > 0) {
+        for (int c = 0; c < end; ++c) {
+            if (text.cells[r][c] == 0xFF3F) {
+                text.cursor_col = c;
+                break;
+            }
+        }
+    }
 }

@@ -18,14 +18,21 @@ const page = {
   doc: new URLSearchParams(location.search).get('doc'),
   status: null,        // the exit status once the editor has ended
   storageNote: '',
+  storing: false,      // a store of the drives is under way
 };
 
+// The state and the storage note are live regions of their own, so that
+// a change of one is heard without the other again.
 function showState() {
   let text = '';
   if (page.status !== null) text = 'mibr ended with status ' + page.status + '.';
   else if (Module.mibr && Module.mibr.running) text = 'Editing ' + shownName(page.doc) + '.';
   else if (!page.doc) text = 'Choose a document to open.';
-  page.state.textContent = text + (page.storageNote ? ' ' + page.storageNote : '');
+  const [doc, note, storing] = page.state.children;
+  if (doc.textContent !== text) doc.textContent = text;
+  const noteText = page.storageNote ? ' ' + page.storageNote : '';
+  if (note.textContent !== noteText) note.textContent = noteText;
+  storing.textContent = page.storing ? ' Storing…' : '';
 }
 
 // A document's name as the user knows it: the name of the file it was
@@ -55,7 +62,10 @@ function print(text) {
   page.console.textContent += text + '\n';
 }
 
-// The largest whole factor of device pixels at which the LCD fits the page.
+// The LCD at a whole factor of device pixels: three a pixel at 100% zoom
+// (720 CSS pixels wide), growing with the browser's zoom as the page's text
+// does, until it reaches the width of the page's column.  A phone's pinch
+// zoom leaves the layout as it is, so the LCD grows with everything else.
 function fitCanvas() {
   const ratio = window.devicePixelRatio || 1;
   const main = page.canvas.parentElement.parentElement;
@@ -63,7 +73,7 @@ function fitCanvas() {
   const width = main.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
   // 24: the bezel around the glass.
   const room = Math.max(240, (width - 24) * ratio);
-  const factor = Math.max(1, Math.min(8, Math.floor(room / 240)));
+  const factor = Math.max(1, Math.min(Math.floor(3 * ratio), Math.floor(room / 240)));
   page.canvas.style.width = (240 * factor) / ratio + 'px';
   page.canvas.style.height = (64 * factor) / ratio + 'px';
   page.canvas.dataset.scale = factor;
@@ -176,8 +186,14 @@ var Module = {
   print: print,
   printErr: print,
   onStorage: (s) => {
-    page.storageNote = s.stored ? (!page.doc || documentSaved() ? 'Stored in this browser.' : 'Not saved yet.')
-      : s.storing ? 'Storing…' : 'The browser did not take the last changes: download what you need.';
+    // While a store is under way the last note stays: "Storing…" is shown
+    // beside it, not announced, so that a note comes back only when it
+    // changes.
+    page.storing = !s.stored && s.storing > 0;
+    if (!page.storing) {
+      page.storageNote = s.stored ? (!page.doc || documentSaved() ? 'Stored in this browser.' : 'Not saved yet.')
+        : 'The browser did not take the last changes: download what you need.';
+    }
     document.body.dataset.stored = s.stored && !s.storing ? 'yes' : 'no';
     showState();
     if (s.stored) showDocuments();
@@ -187,6 +203,7 @@ var Module = {
   onRest: () => queueMicrotask(() => {
     showScreenText();
     speakAtRest();
+    speakOfferedWords();
     showHostLine();
     keepForOffline();
   }),

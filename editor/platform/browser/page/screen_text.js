@@ -28,9 +28,9 @@ function showScreenText() {
     if (row.dataset.text === text) return;
     row.dataset.text = text;
     row.textContent = '';
-    for (const piece of text.split(/([¶＿])/)) {
+    for (const piece of text.split(/([¶＿【】‖■]+)/)) {
       if (!piece) continue;
-      if (piece === '¶' || piece === '＿') {
+      if (/^[¶＿【】‖■]+$/.test(piece)) {
         const mark = document.createElement('span');
         mark.setAttribute('aria-hidden', 'true');
         mark.textContent = piece;

@@ -136,3 +136,13 @@ function showKeyBar(shown) {
 }
 softKeys.toggle.addEventListener('click', () => showKeyBar(softKeys.bar.hidden));
 showKeyBar(window.matchMedia('(pointer: coarse)').matches);
+
+// A document named in the address (?doc=, from the list or Open) is
+// edited in the field, which takes the focus at once, while the page is
+// still loading: a screen reader that hears the page has loaded finds the
+// focus there and stays in its focus mode, instead of reading the page from
+// the top with the typed keys as its own.
+if (new URLSearchParams(location.search).get('doc')) {
+  softKeys.field.tabIndex = 0;
+  focusKeys();
+}

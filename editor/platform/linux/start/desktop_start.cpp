@@ -1,9 +1,12 @@
 // mibr --desktop [FILE]: how the desktop's menu and file manager start the
-// editor (mibr.desktop).  It opens the window front end, unless
+// editor (mibr.desktop).  It opens the window front end, unless an option or
 // MIBR_FRONTEND names another, and, with no document named, MEMO.TXT in the
 // user's documents folder (XDG_DOCUMENTS_DIR of user-dirs.dirs, else the
-// home folder), which it says on standard error and in desktop_notice().
+// home folder), which it says on standard error and in desktop_notice() by
+// the name of the file the editor takes for it (memo.txt, when that is
+// there).
 #include "platform/linux/start/host_start.h"
+#include "platform/files/dos_paths.h"
 #include "platform/screen/host_line.h"
 
 #include <pwd.h>
@@ -67,24 +70,23 @@ std::string documents_folder() {
 
 }  // namespace
 
-void take_desktop_option(int* argc, char** argv) {
-    if (*argc < 2 || std::strcmp(argv[1], "--desktop") != 0) return;
+void start_from_desktop(int* argc, char** argv) {
     const char* frontend = std::getenv("MIBR_FRONTEND");
     if (!frontend || !*frontend) setenv("MIBR_FRONTEND", "window", 1);
-    if (*argc > 2) {
-        // A file chosen in the file manager (%f): the editor's as it is.
-        for (int i = 1; i < *argc; ++i) argv[i] = argv[i + 1];
-        --*argc;
-        return;
-    }
+    // A file chosen in the file manager (%f) is the editor's as it is.
+    if (*argc > 1) return;
     std::string folder = documents_folder();
     document = (folder == "/" ? "" : folder) + "/" + memo_name;
-    notice = std::string("No document named: editing ") + memo_name + " in " + folder;
+    // The editor takes a file that differs only in case for its name.
+    const std::string name = match_entry(folder, memo_name);
+    notice = "No document named: editing " + name + " in " + folder;
     std::fprintf(stderr, "mibr: %s\n", notice.c_str());
     // A window started from the menu has no terminal to read that in: the
     // host's line (its title) says it until the first key.
-    host_message("Editing " + std::string(memo_name) + " in " + folder, false);
+    host_message("Editing " + name + " in " + folder, false);
     argv[1] = &document[0];
+    argv[2] = nullptr;
+    *argc = 2;
 }
 
 const char* desktop_notice() { return notice.c_str(); }

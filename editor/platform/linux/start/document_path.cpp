@@ -27,9 +27,9 @@ namespace {
 
 // The host's own variables that name files.  Relative ones are made
 // absolute before the folder changes, so that they keep naming the same
-// files.
-constexpr const char* path_variables[] = {"MIBR_ROOT", "XDG_DATA_HOME", "MIBR_KEYS", "MIBR_SCREEN",
-                                          "MIBR_TRACE"};
+// files.  (A relative XDG_DATA_HOME is no base folder at all: it is
+// ignored, not resolved.)
+constexpr const char* path_variables[] = {"MIBR_ROOT", "MIBR_KEYS", "MIBR_SCREEN", "MIBR_TRACE"};
 
 const char* given = nullptr;  // the argument as typed
 std::string short_name;       // the alias the editor got, "" when none

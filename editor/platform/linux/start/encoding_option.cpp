@@ -1,10 +1,10 @@
-// --encoding=utf-8|shift-jis and MIBR_ENCODING, and the line on standard
-// error that tells how a document not in the editor's own form opens.
+// --encoding=utf-8|shift-jis and MIBR_ENCODING, the locale's form for a new
+// document, and the line on standard error that tells how a document not in
+// the editor's own form opens.
 #include "platform/linux/start/host_start.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,8 +13,6 @@
 #include "platform/files/name_aliases.h"
 
 namespace {
-
-constexpr char option[] = "--encoding=";
 
 bool choose(const char* name, const char* given_as) {
     EncodingChoice choice;
@@ -28,25 +26,17 @@ bool choose(const char* name, const char* given_as) {
 
 }  // namespace
 
-int take_encoding_option(int* argc, char** argv) {
+int choose_document_encoding(const char* option) {
+    set_new_document_encoding(locale_is_utf8() ? EncodingChoice::utf8 : EncodingChoice::shift_jis);
     const char* env = std::getenv("MIBR_ENCODING");
-    if (env != nullptr && *env != '\0' && !choose(env, "MIBR_ENCODING=")) return 2;
-    int out = 1;
-    for (int i = 1; i < *argc; ++i) {
-        if (std::strncmp(argv[i], option, sizeof option - 1) == 0) {
-            if (!choose(argv[i] + sizeof option - 1, option)) return 2;
-        } else if (std::strcmp(argv[i], "--encoding") == 0) {
-            if (i + 1 >= *argc) {
-                std::fprintf(stderr, "mibr: --encoding needs utf-8 or shift-jis\n");
-                return 2;
-            }
-            if (!choose(argv[++i], "--encoding ")) return 2;
-        } else {
-            argv[out++] = argv[i];
-        }
+    if (option == nullptr && env != nullptr && *env != '\0' && !choose(env, "MIBR_ENCODING=")) {
+        std::fputs("Try 'mibr --help' for the options.\n", stderr);
+        return 2;
     }
-    argv[out] = nullptr;
-    *argc = out;
+    if (option != nullptr && !choose(option, "--encoding=")) {
+        std::fputs("Try 'mibr --help' for the options.\n", stderr);
+        return 2;
+    }
     return -1;
 }
 
@@ -65,7 +55,7 @@ void tell_document_form(int argc, char** argv) {
     std::string editor;
     DocumentForm form;
     ConversionFailure failure;
-    if (!file_to_editor_form(bytes.data(), bytes.size(), document_encoding(), &editor, &form, &failure)) return;
+    if (!file_to_editor_form(bytes.data(), bytes.size(), reading_encoding(bytes.data(), bytes.size()), &editor, &form, &failure)) return;
     std::fputs(describe_form(form, shown_name(argv[1]).c_str()).c_str(), stderr);
     std::fflush(stderr);
 }

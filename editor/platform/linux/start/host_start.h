@@ -3,9 +3,17 @@
 
 #include <string>
 
-// Answers --help and --version; returns the exit status when it did, -1
-// when the command line is the editor's.
-int answer_information_option(int argc, char** argv);
+// Reads the command line (getopt_long): answers -h/--help and -V/--version,
+// takes --encoding, --terminal, --window, --frontend=NAME and --desktop
+// before or after the document, and leaves the document, if one is named,
+// as argv[1] (*argc 2, else 1), as the editor takes it.  Returns the exit
+// status when the run ends here (after the help or the version, or a usage
+// error: a second document, "-", an unknown option), -1 to go on.
+int read_command_line(int* argc, char** argv);
+
+// What --help and --version print.
+void print_help();
+void print_version();
 
 // An installed mibr on the default root reads its default font and
 // dictionary from the system data folder, as drive d: (unless the root has a
@@ -15,15 +23,16 @@ int answer_information_option(int argc, char** argv);
 // with after a message.
 int prepare_installed_data();
 
-// Takes --encoding=NAME (or --encoding NAME) out of the command line and,
-// with MIBR_ENCODING as its default, sets the encoding the document is read
-// in; returns 2 after a message for an unknown encoding, -1 to go on.
-int take_encoding_option(int* argc, char** argv);
+// Sets the encoding the document is read in: the one --encoding named
+// (null when none was), else MIBR_ENCODING's; and the form of a new
+// document when neither names one, the locale's (UTF-8 with LF under a
+// UTF-8 locale).  Returns 2 after a message for an unknown encoding, -1 to
+// go on.
+int choose_document_encoding(const char* option);
 
-// What remains of the command line once the options above are taken: a
-// word starting with "--" is an unknown option, and "-" would be standard
-// input, which is no document.  Returns 2 after a message, -1 to go on.
-int refuse_unknown_options(int argc, char** argv);
+// Whether the locale's character set is UTF-8: that of the first of
+// LC_ALL, LC_CTYPE and LANG that is set and not empty.
+bool locale_is_utf8();
 
 // Tells on standard error, before anything is drawn, how the document
 // named opens when that is not the editor's own form (UTF-8, LF line ends).
@@ -54,9 +63,10 @@ const std::string& kept_text_notice();
 // permissions), so that a signal handler can write it without allocating.
 void prepare_hangup_save(int argc, char** argv);
 
-// --desktop, first on the command line of the desktop entry: takes it out,
-// asks for the window front end and, with no document after it, names
-// MEMO.TXT in the user's documents folder (XDG_DOCUMENTS_DIR, else home).
-void take_desktop_option(int* argc, char** argv);
+// --desktop, on the command line of the desktop entry: asks for the window
+// front end unless one is chosen and, with no document, names MEMO.TXT in
+// the user's documents folder (XDG_DOCUMENTS_DIR, else home), or the file
+// there that the editor takes for it (memo.txt).
+void start_from_desktop(int* argc, char** argv);
 // What --desktop chose without being told ("" otherwise), for the host line.
 const char* desktop_notice();

@@ -1,5 +1,5 @@
-// --help and --version, answered before anything of the editor starts, as
-// Linux programs do.
+// What --help and --version print, before anything of the editor starts,
+// as Linux programs do.
 #include "platform/linux/start/host_start.h"
 #include "platform/linux/linux_platform.h"
 
@@ -19,6 +19,8 @@ bool is_file(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+}  // namespace
+
 // The folders named are the ones this run would use: the machine root of
 // the environment, and the system data folder only where it is installed.
 void print_help() {
@@ -26,36 +28,43 @@ void print_help() {
     set_drive_d_fallback(system);
     std::string c = dos_host_path("c:"), a = dos_host_path("a:"), d = dos_host_path("d:");
     std::printf(
-        "Usage: mibr DOCUMENT\n"
-        "       mibr --encoding=utf-8|shift-jis DOCUMENT\n"
-        "       mibr --desktop [DOCUMENT]\n"
+        "Usage: mibr [OPTION]... DOCUMENT\n"
+        "       mibr --desktop [OPTION]... [DOCUMENT]\n"
         "       mibr --help | --version\n"
         "\n"
-        "A small Japanese text editor: Shift-JIS text with CR LF line ends, romaji\n"
-        "typed into kana, kana converted to kanji through a dictionary that learns.\n"
+        "A small Japanese text editor: romaji typed into kana, kana converted to\n"
+        "kanji through a dictionary that learns, one document of up to 16,000 bytes.\n"
         "\n"
-        "DOCUMENT is a Linux path (~/notes/memo.txt, shopping-list.txt), opened from\n"
-        "its folder; a name that is no DOS 8.3 name (MEMO.TXT: up to 8 characters, a\n"
-        "dot and up to 3) is shown on the status row by a short name made as VFAT\n"
-        "makes one (SHOPPI~1.TXT), and saved under its own.  A DOS path with a drive\n"
-        "or a backslash ('c:\\docs\\memo.txt') names a file on the drives below and\n"
-        "must end in an 8.3 name.  A new document is created when saved.\n"
-        "In the editor F1 shows the keys, F2 saves, F3 quits,\n"
-        "F4 turns learning on and off, F10 turns kana input on and off.\n"
+        "  -h, --help                this help, then exit\n"
+        "  -V, --version             the version, then exit\n"
+        "      --encoding=ENCODING   open and save DOCUMENT as utf-8 or shift-jis\n"
+        "                            (default: MIBR_ENCODING, else the file's own)\n"
+        "      --terminal, --window  the front end (also --frontend=NAME: window,\n"
+        "                            terminal or script; default: MIBR_FRONTEND,\n"
+        "                            else the window when a display answers)\n"
+        "      --desktop             the desktop menu's start: the window, and\n"
+        "                            without DOCUMENT MEMO.TXT in your documents\n"
+        "                            folder (XDG_DOCUMENTS_DIR, else home)\n"
+        "Options may come before or after DOCUMENT; -- ends them.\n"
         "\n"
-        "--desktop (the desktop menu's entry) opens the window; without DOCUMENT it\n"
-        "edits MEMO.TXT in your documents folder (XDG_DOCUMENTS_DIR, else home).\n"
+        "DOCUMENT is a Linux path (memo.txt, ~/notes/shopping-list.txt), opened from\n"
+        "its folder, which must exist; a name that is no DOS 8.3 name (MEMO.TXT: up\n"
+        "to 8 characters, a dot and up to 3) is shown on the status row by a short\n"
+        "name made as VFAT makes one (SHOPPI~1.TXT), and saved under its own.  A DOS\n"
+        "path with a drive or a backslash ('c:\\docs\\memo.txt') names a file on the\n"
+        "drives below and must end in an 8.3 name.  A new document is created when\n"
+        "saved: UTF-8 with LF line ends under a UTF-8 locale (LC_ALL, LC_CTYPE,\n"
+        "LANG), else Shift-JIS with CR LF.  A file that exists keeps its own form:\n"
+        "UTF-8 when it is valid UTF-8 with any non-ASCII character, LF line ends when\n"
+        "it has LF and no CR, every other file byte for byte.\n"
         "\n"
-        "A document that is valid UTF-8 with any non-ASCII character opens as\n"
-        "UTF-8, one with LF line ends and no CR keeps them; every other file is\n"
-        "read and saved byte for byte.  --encoding (default: MIBR_ENCODING) opens\n"
-        "it as UTF-8 or Shift-JIS whatever it holds; a new document is Shift-JIS\n"
-        "unless UTF-8 is asked for (then it is saved with LF line ends).\n"
+        "Keys: F1 shows the keys, F2 saves, F3 quits, F4 turns learning on and off,\n"
+        "F10 turns kana input on and off; Space converts kana to kanji, Enter takes\n"
+        "them.  In the terminal, Alt+1 ... Alt+9 and Alt+0 act as F1 ... F9 and F10,\n"
+        "for terminals that take the F-keys (GNOME Terminal takes F1 and F10).\n"
         "\n"
-        "MIBR_FRONTEND=window|terminal chooses the front end (default: the window\n"
-        "when an X11 or Wayland display answers, else the terminal).  The terminal\n"
-        "shows the screen as text (MIBR_TERMINAL=text, the default, 54 x 9\n"
-        "characters) or as its pixels (MIBR_TERMINAL=lcd, 122 x 34).\n"
+        "The terminal shows the screen as text (MIBR_TERMINAL=text, the default,\n"
+        "54 x 9 characters) or as its pixels (MIBR_TERMINAL=lcd, 122 x 34).\n"
         "\n"
         "Drives (MIBR_ROOT names another folder for them):\n"
         "  c:  %s\n"
@@ -73,20 +82,7 @@ void print_help() {
     if (is_file(readme))
         std::printf("\nManual: man mibr.  README: %s\n", readme.c_str());
     else
-        std::printf("\nManual: man -l man/mibr.1 in the source tree, beside its README.md.\n");
+        std::printf("\nManual: docs/manual.md in the source tree (man -l on the build's man/mibr.1).\n");
 }
 
-}  // namespace
-
-int answer_information_option(int argc, char** argv) {
-    if (argc < 2) return -1;
-    if (std::strcmp(argv[1], "--help") == 0) {
-        print_help();
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) {
-        std::printf("mibr %s\n", MIBR_VERSION);
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-    }
-    return -1;
-}
+void print_version() { std::printf("mibr %s\n", MIBR_VERSION); }

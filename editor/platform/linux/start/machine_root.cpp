@@ -1,6 +1,7 @@
 // Where the drive folders live on Linux: MIBR_ROOT, else the mibr folder
-// of $XDG_DATA_HOME, else ~/.local/share/mibr; and the read-only folder of
-// an installed mibr's default font and dictionary.
+// of $XDG_DATA_HOME (when it is absolute: the base-directory rule ignores a
+// relative one), else ~/.local/share/mibr; and the read-only folder of an
+// installed mibr's default font and dictionary.
 #include "platform/linux/linux_platform.h"
 
 #include <sys/stat.h>
@@ -32,7 +33,7 @@ void set_machine_root_override(const char* host_path) {
 std::string machine_root() {
     if (root_overridden) return root_override;
     if (const char* root = non_empty_env("MIBR_ROOT")) return root;
-    if (const char* data = non_empty_env("XDG_DATA_HOME")) return std::string(data) + "/mibr";
+    if (const char* data = non_empty_env("XDG_DATA_HOME"); data && *data == '/') return std::string(data) + "/mibr";
     const char* home = non_empty_env("HOME");
     if (!home) {
         const passwd* pw = getpwuid(getuid());

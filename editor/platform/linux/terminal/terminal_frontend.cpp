@@ -37,12 +37,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/terminal/host_rows.h"
 #include "platform/linux/terminal/terminal_caps.h"
+#include "platform/linux/terminal/terminal_charset.h"
 #include "platform/linux/terminal/terminal_keys.h"
 #include "platform/linux/terminal/quadrant_painter.h"
 #include "platform/linux/terminal/text_painter.h"
 #include "platform/screen/editor_font_glyphs.h"
 #include "platform/screen/host_line.h"
+#include "platform/screen/key_guide.h"
 #include "platform/screen/lcd_text.h"
 #include "platform/platform.h"
 #include "platform/screen/status_row_focus.h"
@@ -67,9 +70,11 @@ char bell[16];
 const char keys_on_sequence[] = "\x1b[>4;2m\x1b[>1u";
 const char keys_off_sequence[] = "\x1b[<u\x1b[>4;0m";
 bool ask_for_keys = true;
-// The host's line as last sent; "\x01" (never a line) after the screen was
-// painted afresh.
-std::string host_line_sent = "\x01";
+// The host's line and the rows under it, as last sent.
+TerminalHostRows host_rows;
+// The terminal's character set (UTF-8 unless the locale's is EUC-JP or
+// Shift-JIS): every write and every read passes through it.
+TerminalCharset charset;
 
 int tty = -1;
 struct termios saved_modes;
@@ -113,7 +118,12 @@ void write_tty(const std::string& s) {
     sigemptyset(&hold);
     sigaddset(&hold, SIGTSTP);
     sigprocmask(SIG_BLOCK, &hold, &before);
-    write_all(tty, s.data(), s.size());
+    if (charset.converts()) {
+        const std::string out = charset.out(s);
+        write_all(tty, out.data(), out.size());
+    } else {
+        write_all(tty, s.data(), s.size());
+    }
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
@@ -207,26 +217,39 @@ void redraw() {
         write_tty(painter.full(cols, rows, lcd_memory()));
     }
     unsent.shown();
-    host_line_sent = "\x01";
+    host_rows.forget();
 }
 
-// The host's line on the row under the frame, when the terminal has one;
-// the cursor is put back where the painter left it.  The bell the host
-// asked for rings here too.
+// The rows under the frame, as many as the terminal has (first_row on):
+// the host's line; then the key names, or while the editor's help is up
+// its rows in English; with only one row, the key names end the host's
+// line while there is room.
+std::vector<std::string> host_lines(int first_row, int cols, int rows) {
+    const int more = rows - first_row - 1;
+    std::vector<std::string> lines;
+    lines.push_back(current_host_line(true, cols, more > 0 ? KeyNames::none : KeyNames::with_alt_digits, false));
+    if (more <= 0) return lines;
+    if (help_screen_up()) {
+        for (const std::string& row : help_in_lines(KeyNames::with_alt_digits, cols, more)) lines.push_back(row);
+    } else {
+        lines.push_back(key_guide(KeyNames::with_alt_digits, cols));
+    }
+    return lines;
+}
+
+// The host's line and the rows after it, under the frame, when the
+// terminal has room; the cursor is put back where the painter left it.
+// The bell the host asked for rings here too.
 void send_host_line() {
     if (host_take_bell()) write_all(tty, bell, std::strlen(bell));
     if (!screen_shown || stopped || !picture_fits() || caps.sc.empty() || caps.rc.empty()) return;
     int cols, rows;
     terminal_size(cols, rows);
     const int row = text_mode ? text_painter.frame_top() + text_frame_rows : painter.frame_top() + terminal_frame_rows;
-    const int left = text_mode ? text_painter.frame_left() : painter.frame_left();
-    if (row >= rows || left + host_line_columns > cols) return;
-    const std::string line = current_host_line();
+    if (row >= rows) return;
+    const std::vector<std::string> lines = host_lines(row, cols, rows);
     host_message_shown();
-    if (line == host_line_sent) return;
-    host_line_sent = line;
-    const std::string at = caps.move_to(row, left);
-    write_tty(caps.sc + at + std::string(host_line_columns, ' ') + at + line + caps.rc);
+    write_tty(host_rows.update(caps, row, cols, rows, lines));
 }
 
 // Sends what changed on the LCD since the last time, as one change.
@@ -335,6 +358,25 @@ void on_terminal_stop_signal(int) {
     errno = saved_errno;
 }
 
+// The locale's character set: EUC-JP and Shift-JIS are converted; any
+// other that is not UTF-8 is taken as UTF-8, and the host's line says so.
+void take_character_set() {
+    const std::string set = locale_character_set();
+    bool assumed = false;
+    const TerminalEncoding encoding = terminal_encoding_for(set, &assumed);
+    if (!charset.use(encoding)) {
+        host_message("No conversion to the locale's " + set + ": the terminal is taken as UTF-8", false);
+        return;
+    }
+    if (assumed) host_message("UTF-8 assumed (the locale's set is " + set + ")", false);
+    if (charset.converts() && !text_mode) {
+        // The quadrant blocks are in neither set.
+        text_mode = true;
+        host_message("The picture of blocks needs UTF-8: the LCD is shown as text", false);
+    }
+    trace_event("terminal characters %s", charset.converts() ? set.c_str() : "UTF-8");
+}
+
 bool terminal_start() {
     const char* term = std::getenv("TERM");
     if (!term || !*term || std::strcmp(term, "dumb") == 0) {
@@ -344,6 +386,7 @@ bool terminal_start() {
     ask_for_keys = std::strncmp(term, "linux", 5) != 0;
     const char* mode = std::getenv("MIBR_TERMINAL");
     text_mode = !(mode && std::strcmp(mode, "lcd") == 0);
+    take_character_set();
     if (!load_terminal_caps(term, caps)) {
         frontend_start_failure("no terminfo entry for TERM=%s that can place the cursor", term);
         return false;
@@ -405,7 +448,9 @@ void serve_signals() {
     }
     if (resized) {
         resized = 0;
-        if (screen_shown) redraw();
+        if (!screen_shown) return;
+        redraw();
+        send_host_line();
     }
 }
 
@@ -460,12 +505,21 @@ bool terminal_poll_keys(bool wait) {
             ssize_t got = read(tty, buf, sizeof buf);
             if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
             if (got <= 0) break;  // the terminal went away
-            pending = decoder->feed(buf, static_cast<size_t>(got), keys);
+            if (charset.converts()) {
+                std::string typed;
+                charset.in(buf, static_cast<size_t>(got), typed);
+                pending = decoder->feed(typed.data(), typed.size(), keys);
+            } else {
+                pending = decoder->feed(buf, static_cast<size_t>(got), keys);
+            }
         } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
             break;
         }
         if (pass_on(keys, !(screen_shown && !picture_fits()))) return true;
         if (!wait && n == 0) return true;
+        // Nothing for the editor, but maybe a message (a character typed
+        // that has no Shift-JIS form): shown now, not with the next key.
+        if (wait) send_host_line();
     }
     return pass_on(keys, !(screen_shown && !picture_fits()));
 }

@@ -52,6 +52,9 @@ uint16_t terminal_pc_key(const TermKeyKey& key) {
         long c = key.code.codepoint;
         if (c == 0x1B) return esc;  // Esc as a CSI u sequence
         if (ctrl_held && !alt_held) return c < 0x80 ? ctrl_with(static_cast<uint8_t>(c)) : 0;
+        // Alt+1 ... Alt+9 and Alt+0 stand for F1 ... F10, which desktop
+        // terminals often keep for their own help and menu.
+        if (alt_held && !ctrl_held && c >= '0' && c <= '9') return function_key(c == '0' ? 10 : c - '0', plain);
         if (alt_held && !ctrl_held) return c < 0x80 ? alt_with(static_cast<uint8_t>(c)) : 0;
         if (ctrl_held) return 0;
         return c >= 0x20 && c <= 0x7E ? for_char(static_cast<uint8_t>(c)) : 0;

@@ -14,7 +14,8 @@
 
 // The PC key (scan << 8 | ASCII) for a decoded terminal key; 0 for keys
 // the PC keyboard has no code for, and for text beyond ASCII (the decoder
-// types that as text_keys.h says).
+// types that as text_keys.h says).  Alt+1 ... Alt+9 and Alt+0 give F1 ...
+// F10 (the editor gives the Alt+digits' own codes no meaning).
 uint16_t terminal_pc_key(const TermKeyKey& key);
 
 // Text the terminal pasted between its bracketed-paste marks, and where it

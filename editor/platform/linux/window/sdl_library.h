@@ -11,6 +11,7 @@ constexpr const char sdl_soname[] = "libSDL2-2.0.so.0";
 
 #define MIBR_SDL_FUNCTIONS(F) \
     F(SetHint)                 \
+    F(GetVersion)              \
     F(InitSubSystem)           \
     F(QuitSubSystem)           \
     F(Quit)                    \
@@ -36,7 +37,10 @@ constexpr const char sdl_soname[] = "libSDL2-2.0.so.0";
     F(SetClipboardText)        \
     F(free)                    \
     F(PollEvent)               \
-    F(WaitEvent)
+    F(WaitEvent)               \
+    F(WaitEventTimeout)        \
+    F(EventState)              \
+    F(GetTicks)
 
 struct SdlLibrary {
 #define MIBR_SDL_MEMBER(name) decltype(&SDL_##name) name;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/linux/window/sdl_library.h"
+#include "platform/linux/window/window_composition.h"
 #include "platform/linux/window/window_icon.h"
 #include "platform/linux/window/x11_errors.h"
 #include "platform/linux/window/window_keys.h"
@@ -58,7 +59,7 @@ int lcd_left = 0, lcd_top = 0, lcd_factor = 1;
 
 
 // Draws the LCD's memory, centred at the largest whole factor that fits
-// the window as it is now.
+// the window as it is now, and over it what the input method composes.
 void paint() {
     unpainted.shown();
     if (!window) return;
@@ -70,15 +71,21 @@ void paint() {
     const int f = window_scale_to_fit(s->w, s->h);
     const int ox = (s->w - lcd_width * f) / 2, oy = (s->h - lcd_height * f) / 2;
     lcd_left = ox, lcd_top = oy, lcd_factor = f;
+    const EditorStateSeen& editor = editor_state_seen();
+    window_composition_place(editor.cursor_x ? *editor.cursor_x : 0, editor.cursor_y ? *editor.cursor_y : 0);
+    auto inked = [](int x, int y) {
+        bool ink;
+        return window_composition_covers(x, y, ink) ? ink : lcd_pixel(x, y) != 0;
+    };
     for (int y = 0; y < lcd_height; ++y) {
         int x = 0;
         while (x < lcd_width) {
-            if (!lcd_pixel(x, y)) {
+            if (!inked(x, y)) {
                 ++x;
                 continue;
             }
             int run = x;
-            while (run < lcd_width && lcd_pixel(run, y)) ++run;
+            while (run < lcd_width && inked(run, y)) ++run;
             SDL_Rect r = {ox + x * f, oy + y * f, (run - x) * f, f};
             sdl->FillRect(s, &r, ink_pixel);
             x = run;
@@ -155,6 +162,8 @@ void open_window() {
 void close_window() {
     if (!window) return;
     title_shown.clear();
+    key_state.composing.clear();
+    window_composition_set("", -1);
     sdl->StopTextInput();
     sdl->DestroyWindow(window);
     window = nullptr;
@@ -178,8 +187,28 @@ void resized(int w, int h) {
     paint();
 }
 
+// An input method answers a key it took (its commit, what it composes
+// now) on a D-Bus connection of its own, which SDL reads only when it
+// pumps its events, while it sleeps on the X connection alone: the answer
+// would wait for the next X event.  So after any X event (SDL passes each
+// on as a desktop event) the window looks again every few milliseconds
+// for a while before it sleeps.
+constexpr Uint32 input_method_watch_ms = 500;
+constexpr int input_method_look_ms = 10;
+Uint32 input_method_watch_until = 0;
+
+int wait_event(SDL_Event& e) {
+    while (static_cast<Sint32>(input_method_watch_until - sdl->GetTicks()) > 0)
+        if (sdl->WaitEventTimeout(&e, input_method_look_ms)) return 1;
+    return sdl->WaitEvent(&e);
+}
+
 // Handles one event; true when it typed at least one key.
 bool handle(const SDL_Event& e) {
+    if (e.type == SDL_SYSWMEVENT) {
+        input_method_watch_until = sdl->GetTicks() + input_method_watch_ms;
+        return false;
+    }
     if (e.type == SDL_WINDOWEVENT && window && e.window.windowID == sdl->GetWindowID(window)) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             resized(e.window.data1, e.window.data2);
@@ -188,7 +217,11 @@ bool handle(const SDL_Event& e) {
     }
     std::vector<uint16_t> keys;
     window_keys_from_event(key_state, e, keys);
+    if (e.type == SDL_TEXTEDITING_EXT) sdl->free(e.editExt.text);
     for (uint16_t k : keys) keyboard_push(k);
+    if (window_composition_set(key_state.composing, key_state.composing_cursor, key_state.clause_start,
+                               key_state.clause_length))
+        paint();
     if (key_state.left_out) {
         host_text_left_out(key_state.left_out, key_state.first_left_out);
         key_state.left_out = 0;
@@ -262,6 +295,12 @@ bool window_start() {
     sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sdl->SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // What an input method composes, whole and with its cursor, however
+    // long (SDL 2.0.22 and later; older ones cut it in pieces).
+    sdl->SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    SDL_version linked;
+    sdl->GetVersion(&linked);
+    key_state.editing_in_pieces = SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 0, 22);
     present_without_gl();
     std::string reason;
     begin_utf8_characters();
@@ -277,6 +316,7 @@ bool window_start() {
         return false;
     }
     video_started = true;
+    sdl->EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return true;
 }
 
@@ -291,7 +331,7 @@ bool window_poll_keys(bool wait) {
     SDL_Event e;
     while (sdl->PollEvent(&e)) typed |= handle(e);
     while (wait && !typed) {
-        if (!sdl->WaitEvent(&e)) return false;
+        if (!wait_event(e)) return false;
         typed |= handle(e);
     }
     return true;

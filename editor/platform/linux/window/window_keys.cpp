@@ -2,9 +2,11 @@
 #include "platform/linux/window/window_keys.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/keys/pc_keys.h"
 #include "platform/encoding/text_keys.h"
+#include "platform/encoding/utf8.h"
 
 namespace {
 constexpr int lcd_width = 240;
@@ -168,13 +170,82 @@ bool key_down(WindowKeyState& st, const SDL_Keysym& k, uint16_t& key) {
     return false;
 }
 
+// Whether a key can bring a text event of its own: a character key that
+// Ctrl does not turn into a control character (Alt with a letter, Ctrl
+// with a digit or with a letter of a layout without Control forms), or a
+// keypad key that types its character.  F-keys, the cursor block, Esc,
+// Enter, Tab, Backspace and Ctrl with a Latin letter bring none: after
+// them the next text is an input method's.
+bool key_may_bring_text(const SDL_Keysym& k) {
+    if (keypad_character(k.scancode)) {
+        const bool navigates = keypad_navigation(k.scancode) && (!(k.mod & KMOD_NUM) || (k.mod & KMOD_SHIFT));
+        return !navigates;
+    }
+    if (k.sym & SDLK_SCANCODE_MASK || k.sym < 0x20 || k.sym == 0x7F) return false;
+    return !((k.mod & KMOD_CTRL) && k.sym >= 'a' && k.sym <= 'z');
+}
+
+// The character printed on a key: its keycode's, or a keypad key's; 0
+// for none.
+uint32_t key_character(const SDL_Keysym& k) {
+    if (uint8_t c = keypad_character(k.scancode)) return c;
+    return k.sym & SDLK_SCANCODE_MASK || k.sym < 0x20 || k.sym == 0x7F ? 0 : static_cast<uint32_t>(k.sym);
+}
+
+// Whether a text event is the one of the key-down just before it.  SDL
+// sends a key's text right after the key, from the same X or Wayland
+// event, so the text of a claimed key is the very next event; an input
+// method's commit comes on its own, later, and can follow a key that
+// brings no text at once.  A key's text is one character: a control
+// character (which no input method commits), one the key can bring, or
+// the key's own (a letter in either case).
+bool text_of_claimed_key(const WindowKeyState::ClaimedKey& before, const char* utf8) {
+    if (!before.just_before) return false;
+    Utf8Char c = decode_utf8(reinterpret_cast<const uint8_t*>(utf8), std::strlen(utf8));
+    if (c.length == 0 || utf8[c.length] != 0) return false;
+    const uint32_t lower = c.code_point >= 'A' && c.code_point <= 'Z' ? c.code_point + ('a' - 'A') : c.code_point;
+    return c.code_point < 0x20 || c.code_point == 0x7F || before.brings_text || c.code_point == before.character
+           || lower == before.character;
+}
+
+size_t utf8_length(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// An editing event: the whole composition with its cursor (length -1 or
+// 0) or its selected clause (a longer length); from an older SDL a piece
+// that starts where the text so far ends continues it.
+void composing_text(WindowKeyState& st, const char* text, int start, int length) {
+    if (st.editing_in_pieces && length > 0 && start > 0 && static_cast<size_t>(start) == utf8_length(st.composing)) {
+        st.composing += text;
+        return;
+    }
+    st.composing = text;
+    st.composing_cursor = -1;
+    st.clause_start = -1;
+    st.clause_length = 0;
+    if (st.editing_in_pieces || start < 0) return;
+    if (length > 0) {
+        st.clause_start = start;
+        st.clause_length = length;
+    } else {
+        st.composing_cursor = start;
+    }
+}
+
 }  // namespace
 
 void window_keys_from_event(WindowKeyState& st, const SDL_Event& e, std::vector<uint16_t>& out) {
+    // What the event before was, for the text event that may follow it.
+    const WindowKeyState::ClaimedKey before = st.claimed_key;
+    st.claimed_key = {};
     switch (e.type) {
     case SDL_KEYDOWN: {
         uint16_t key;
-        st.drop_next_text = key_down(st, e.key.keysym, key);
+        if (key_down(st, e.key.keysym, key))
+            st.claimed_key = {true, key_may_bring_text(e.key.keysym), key_character(e.key.keysym)};
         if (key) out.push_back(key);
         break;
     }
@@ -186,16 +257,19 @@ void window_keys_from_event(WindowKeyState& st, const SDL_Event& e, std::vector<
         break;
     }
     case SDL_TEXTINPUT: {
-        if (st.drop_next_text) {
-            st.drop_next_text = false;
-            break;
-        }
+        if (text_of_claimed_key(before, e.text.text)) break;
         TextKeys typed = keys_of_text(e.text.text);
         out.insert(out.end(), typed.keys.begin(), typed.keys.end());
         if (typed.left_out && st.left_out == 0) st.first_left_out = typed.first_left_out;
         st.left_out += typed.left_out;
         break;
     }
+    case SDL_TEXTEDITING:
+        composing_text(st, e.edit.text, e.edit.start, e.edit.length);
+        break;
+    case SDL_TEXTEDITING_EXT:
+        composing_text(st, e.editExt.text ? e.editExt.text : "", e.editExt.start, e.editExt.length);
+        break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_MIDDLE) st.action = WindowAction::paste_primary;
         break;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/keys/alt_keypad.h"
@@ -31,10 +32,26 @@ enum class WindowAction : uint8_t {
 // window takes from it (and puts back) after each event.
 struct WindowKeyState {
     AltKeypad alt_keypad;
-    bool drop_next_text = false; // the key just pressed was delivered; its text event is not
+    // The key-down just before, when it was delivered here: its own text
+    // event, which SDL sends right after it, is not typed again.
+    struct ClaimedKey {
+        bool just_before = false;
+        bool brings_text = false;  // it can bring printable text
+        uint32_t character = 0;    // the character printed on it, 0 for none
+    } claimed_key;
     WindowAction action = WindowAction::none;
     int left_out = 0;            // committed characters without a Shift-JIS form
     uint32_t first_left_out = 0;
+    // What the input method is composing, UTF-8 ("" when nothing), its
+    // cursor in characters (-1 where it gives none) and the clause it has
+    // selected (start -1: none).  Never typed: the text comes as a text
+    // event when the input method commits it.
+    std::string composing;
+    int composing_cursor = -1;
+    int clause_start = -1, clause_length = 0;
+    // SDL before 2.0.22 sends a long composition in pieces of up to 31
+    // bytes, each with its first character's place and its length.
+    bool editing_in_pieces = false;
 };
 
 // Appends the PC keys (scan << 8 | ASCII) that event e gives.  Key-down
@@ -43,6 +60,9 @@ struct WindowKeyState {
 // layout types the characters printed on its keys, and an input method's
 // committed text types as text_keys.h says.  Alt with keypad digits
 // gives the byte of their decimal value when Alt is released; closing the
-// window gives F3.
+// window gives F3.  Editing events (SDL_TEXTEDITING and, with the hint
+// SDL_IME_SUPPORT_EXTENDED_TEXT, SDL_TEXTEDITING_EXT, whose text the caller
+// frees) set what is being composed: with length -1 or 0 start is the
+// input method's cursor, a longer length marks the selected clause.
 void window_keys_from_event(WindowKeyState& state, const SDL_Event& e, std::vector<uint16_t>& out);
 #endif
