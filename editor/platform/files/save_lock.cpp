@@ -47,14 +47,16 @@ bool lock_free(int fd) {
 
 // The lock of the file the name leads to now: a save that replaced it
 // while this opened or waited leaves a file no one will save again, so the
-// name is opened and locked afresh, a few times.
-constexpr int most_tries = 8;
+// name is opened and locked afresh.  Editors that save one after another
+// can replace it several times over; the tries share the one wait.
+constexpr int most_tries = 100;
 
 int lock_file(const std::string& target, struct stat& st) {
+    int waited = 0;
     for (int tries = 1;; ++tries) {
         int fd = open_for_lock(target);
         if (fd < 0) return errno == EACCES ? -2 : -1;
-        for (int waited = 0; !lock_free(fd); waited += step_milliseconds) {
+        for (; !lock_free(fd); waited += step_milliseconds) {
             // A file system without locks (ENOLCK, EOPNOTSUPP): the save
             // goes on unlocked, guarded by its look at the file only.
             if (errno != EWOULDBLOCK && errno != EAGAIN) break;
@@ -77,7 +79,7 @@ int lock_file(const std::string& target, struct stat& st) {
         }
         if (named.st_dev == st.st_dev && named.st_ino == st.st_ino) return fd;
         close(fd);
-        if (tries >= most_tries) {
+        if (tries >= most_tries || waited >= wait_milliseconds) {
             errno = ESTALE;
             return -1;
         }
