@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -252,6 +255,78 @@ inline int cursor_bars(const Screen& s) {
             n += bar ? 1 : 0;
         }
     return n;
+}
+
+// The mibr that has path open (a forked copy of the test may hold it too).
+inline pid_t pid_holding(const std::string& path) {
+    DIR* proc = opendir("/proc");
+    if (!proc) return 0;
+    pid_t found = 0;
+    while (dirent* e = readdir(proc)) {
+        pid_t pid = std::atoi(e->d_name);
+        if (pid <= 0 || pid == getpid()) continue;
+        std::ifstream comm(std::string("/proc/") + e->d_name + "/comm");
+        std::string name;
+        if (!std::getline(comm, name) || name != "mibr") continue;
+        std::string fds = std::string("/proc/") + e->d_name + "/fd";
+        DIR* d = opendir(fds.c_str());
+        if (!d) continue;
+        while (dirent* f = readdir(d)) {
+            char to[4096];
+            ssize_t n = readlink((fds + "/" + f->d_name).c_str(), to, sizeof to - 1);
+            if (n > 0 && std::string(to, static_cast<size_t>(n)) == path) found = pid;
+        }
+        closedir(d);
+        if (found) break;
+    }
+    closedir(proc);
+    return found;
+}
+
+// Runs the editor as who (this user when null) on args, types keys, and
+// sends sig while it waits for the key after them.  Another user's run goes
+// through setpriv rather than run_as: a fork of this process, which holds
+// the gate's thread, could wait for ever on a lock that thread held.
+inline UserRun end_with_signal(const Machine& m, const std::vector<std::string>& args, const std::string& keys,
+                               int sig, const Identity* who = nullptr,
+                               const std::map<std::string, std::string>& env = {}) {
+    bool sent = false;
+    SnapGate gate(m.root() + "/waiting.fifo", [&] {
+        pid_t pid = 0;
+        for (int k = 0; k < 500 && pid == 0; ++k) {
+            pid = pid_holding(m.root() + "/waiting.fifo");
+            if (pid == 0) usleep(2000);
+        }
+        sent = pid > 0 && ::kill(pid, sig) == 0;
+    });
+    UserRun u;
+    if (!gate.ready()) {
+        u.describe = "no FIFO";
+        return u;
+    }
+    const std::string script = keys + gate.token() + "F3";
+    RunResult r;
+    if (who) {
+        const std::string key_file = machine_base(m) + "/signal.keys";
+        {
+            std::ofstream f(key_file, std::ios::binary);
+            f << script;
+        }
+        (void)!::chown(key_file.c_str(), who->uid, who->gid);
+        std::vector<std::string> all = {"--reuid=" + std::to_string(who->uid), "--regid=" + std::to_string(who->gid),
+                                        "--clear-groups", MIBR_BINARY};
+        all.insert(all.end(), args.begin(), args.end());
+        std::map<std::string, std::string> full = {{"MIBR_FRONTEND", "script"}, {"MIBR_KEYS", key_file}};
+        for (const auto& [name, value] : env) full[name] = value;
+        r = m.run_program("/usr/bin/setpriv", all, full);
+    } else {
+        r = m.run(args, script, env);
+    }
+    u.status = r.status;
+    u.describe = r.describe();
+    gate.finish();
+    if (!sent) u.describe += "\n[the signal was not sent]";
+    return u;
 }
 
 }  // namespace faults

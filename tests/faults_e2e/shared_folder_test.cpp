@@ -11,6 +11,7 @@
 #include "platform/files/replace_parts.h"
 
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -215,6 +216,77 @@ TEST(SharedFolder, APlantedDocumentLinkIsNotFollowed) {
         EXPECT_EQ(r.status, 0) << r.describe;
         EXPECT_EQ(f.read(f.secret), "xthe victim's own\n");
         EXPECT_TRUE(std::filesystem::is_symlink(f.shared + "/MEMO.TXT"));
+    });
+}
+
+// The other user takes every name a kept text beside the document could
+// have (MEMO.TXT.mibr-save, -2 ... -99): the victim's hang-up keeps the
+// text all the same, in the victim's own private folder, and says where.
+// In another user's sticky folder the kept text never goes beside the
+// document, flooded or not.
+TEST(SharedFolder, AFloodedFolderCannotMakeAHangUpKeepNothing) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to be two users";
+    const int rounds = audit_size(1, 50);
+    int failures = 0;
+    for (int round = 0; round < rounds; ++round)
+        for (bool flooded : {true, false}) {
+            SCOPED_TRACE(flooded ? "every name taken" : "no name taken");
+            SharedFolder f;
+            f.victims("MEMO.TXT", "mine\r\n", 0644);
+            if (flooded) {
+                f.planted("MEMO.TXT.mibr-save", "taken");
+                for (int k = 2; k < 100; ++k) f.planted("MEMO.TXT.mibr-save-" + std::to_string(k), "taken");
+            }
+            const std::string before = listing(f.shared);
+            UserRun r = end_with_signal(f.m, {"tmp/MEMO.TXT"}, "F10 \"abc\"", SIGHUP, &victim);
+            const std::string folder = machine_base(f.m) + "/state/mibr/kept";
+            std::string kept;
+            std::error_code ec;
+            for (const auto& e : std::filesystem::directory_iterator(folder, ec)) kept = e.path().string();
+            struct stat st = {};
+            bool ok = !kept.empty() && f.read(kept) == "abcmine\r\n" && ::stat(kept.c_str(), &st) == 0 &&
+                      st.st_uid == victim_uid && (st.st_mode & 0777) == 0600 && listing(f.shared) == before &&
+                      r.describe.find("mibr: the unsaved text is kept in " + kept) != std::string::npos;
+            EXPECT_FALSE(kept.empty()) << r.describe;
+            EXPECT_EQ(f.read(kept), "abcmine\r\n");
+            EXPECT_EQ(st.st_uid, victim_uid);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+            EXPECT_EQ(listing(f.shared), before);
+            EXPECT_NE(r.describe.find("mibr: the unsaved text is kept in " + kept), std::string::npos) << r.describe;
+            failures += ok ? 0 : 1;
+        }
+    audit_count("a flooded folder, as another user (setpriv, a sticky shared folder)", 2 * rounds, failures);
+}
+
+// The other user's link, named as the victim's document, to a file of the
+// victim's: refused before anything opens what it leads to (the check of
+// the document's encoding included), whatever the kernel's protection.
+TEST(SharedFolder, AnotherUsersLinkIsRefusedBeforeItsTargetIsOpened) {
+    if (!std::filesystem::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+    FOR_EACH_PROTECTION({
+        SharedFolder f;
+        f.planted("MEMO.TXT", "", f.secret);
+        const std::string keys = machine_base(f.m) + "/f3.keys";
+        std::ofstream(keys) << "F3";
+        (void)!::chown(keys.c_str(), victim_uid, victim_uid);
+        const std::string trace = machine_base(f.m) + "/opens.trace";
+        UserRun r = run_as(f.m, victim,
+                           {"MIBR_FRONTEND=script", "MIBR_KEYS=" + keys, "strace", "-f", "-qq", "-e",
+                            "trace=open,openat,openat2", "-o", trace, MIBR_BINARY, "tmp/MEMO.TXT"},
+                           "", "/usr/bin/env");
+        EXPECT_NE(r.describe.find("its symbolic link is not followed"), std::string::npos) << r.describe;
+        // Every open of the document's name failed (a link is not
+        // followed with O_NOFOLLOW), and none named the file it leads to.
+        const std::string opens = f.read(trace);
+        EXPECT_NE(opens.find("open"), std::string::npos) << "no trace: " << r.describe;
+        EXPECT_EQ(opens.find("secret.txt"), std::string::npos) << opens;
+        std::istringstream lines(opens);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("MEMO.TXT\"") == std::string::npos) continue;
+            size_t result = line.rfind(" = ");
+            EXPECT_TRUE(result != std::string::npos && line.compare(result, 4, " = -") == 0) << line;
+        }
+        EXPECT_EQ(f.read(f.secret), "the victim's own\n");
     });
 }
 

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "frontends/e2e_support.h"
+#include "platform/files/replace_parts.h"
 
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -107,11 +109,12 @@ TEST_F(HangUp, UnsavedTextIsKeptBesideTheDocumentInItsOwnForm) {
             EXPECT_EQ(mode_of(m.host("MEMO.TXT.mibr-save-2")), "0640");
             EXPECT_NE(err.find("mibr: the unsaved text is kept in MEMO.TXT.mibr-save-2"), std::string::npos) << err;
 
-            // The next start of the document says where the text is.
+            // The next start of the document says where the text is, and
+            // names only what a run kept: not the other file of that name.
             RunResult next = m.run({"MEMO.TXT"}, "F3");
             EXPECT_EQ(next.status, 0) << next.describe();
             EXPECT_NE(next.err.find("MEMO.TXT: the unsaved text of an earlier run, ended by a hang-up or a "
-                                    "termination, is in MEMO.TXT.mibr-save, MEMO.TXT.mibr-save-2"),
+                                    "termination, is in MEMO.TXT.mibr-save-2\n"),
                       std::string::npos)
                 << next.describe();
         }
@@ -120,7 +123,8 @@ TEST_F(HangUp, UnsavedTextIsKeptBesideTheDocumentInItsOwnForm) {
 TEST_F(HangUp, TheNextStartInTheTerminalShowsTheKeptFileOnItsHostLine) {
     Machine m;
     m.write("MEMO.TXT", "old\r\n");
-    m.write("MEMO.TXT.mibr-save", "kept\r\n");
+    run_and_end(m, "MEMO.TXT", typed_abc, Ending::terminate);
+    ASSERT_TRUE(m.exists("MEMO.TXT.mibr-save"));
     Tmux t(pane_command(m, "MEMO.TXT"), 100, 30);
     EXPECT_TRUE(eventually([&] { return t.capture().find("unsaved text kept: MEMO.TXT.mibr-save") !=
                                         std::string::npos; }))
@@ -130,6 +134,25 @@ TEST_F(HangUp, TheNextStartInTheTerminalShowsTheKeptFileOnItsHostLine) {
     t.send({"Home"});
     EXPECT_TRUE(eventually([&] { return t.capture().find("UTF-8 assumed") != std::string::npos; })) << t.capture();
     EXPECT_EQ(t.capture().find("unsaved text kept"), std::string::npos) << t.capture();
+}
+
+// A save cut off, its journal damaged since: the start tells on the host's
+// line too, where the user looks.
+TEST_F(HangUp, ADamagedJournalIsToldOnTheHostLine) {
+    Machine m;
+    m.write("MEMO.TXT", "torn\r\n");
+    const std::string doc = m.host("MEMO.TXT");
+    struct stat st;
+    ASSERT_EQ(::stat(doc.c_str(), &st), 0);
+    std::string journal = journal_bytes(doc, st, "old\r\n", "new\r\n", 5);
+    journal[journal.size() - 2] ^= 1;
+    std::ofstream(doc + ".mibr-old-Ab12Cd", std::ios::binary) << journal;
+    Tmux t(pane_command(m, "MEMO.TXT"), 100, 30);
+    EXPECT_TRUE(eventually([&] {
+        return t.capture().find("MEMO.TXT  last save cut off, journal damaged: MEMO.T") !=
+               std::string::npos;
+    })) << t.capture();
+    EXPECT_EQ(m.read("MEMO.TXT"), "torn\r\n");
 }
 
 TEST_F(HangUp, ANewDocumentIsKeptToo) {

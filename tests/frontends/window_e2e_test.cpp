@@ -6,6 +6,7 @@
 #include <poll.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -285,4 +286,70 @@ TEST(WindowEndToEnd, TextFromTheSystemAndTheClipboard) {
     xdotool(x.display(), {"key", "F3"});
     ASSERT_TRUE(eventually([&] { return editor.ended(); }));
     EXPECT_EQ(editor.status(), 0) << read_whole_file(m.host("window.out"));
+}
+
+// The X server dies under the window: with text typed (here kana still on
+// the composition line) the run keeps it as a hang-up does, and with
+// nothing typed it keeps nothing; either way it ends at once, calling
+// nothing more of the lost connection, with the status that says so.
+TEST(WindowEndToEnd, TheRunOutlivesItsDisplay) {
+#if !MIBR_HAVE_SDL2
+    GTEST_SKIP() << "built without SDL2";
+#endif
+    for (const char* tool : {"Xvfb", "xdotool"})
+        if (!on_path(tool)) GTEST_SKIP() << tool << " is not installed";
+    struct Case {
+        const char* what;
+        std::string typed;   // for xdotool type
+        std::string kept;    // "" for no kept file
+    };
+    const std::vector<Case> cases = {{"nothing typed", "", ""},
+                                     {"a composition typed", "kanji", sjis("かんじ日本\r\n")}};
+    const int rounds = audit_size(1, 10);
+    int tries = 0, failures = 0;
+    for (int round = 0; round < rounds; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Machine m;
+            m.write("DOC.TXT", sjis("日本\r\n"));
+            Xvfb x(m.host("xvfb.log"));
+            ASSERT_FALSE(x.display().empty()) << read_whole_file(m.host("xvfb.log"));
+            const std::string trace = m.host("window.trace");
+            Child editor({MIBR_BINARY, "DOC.TXT"},
+                         {{"DISPLAY", x.display()}, {"MIBR_FRONTEND", "window"}, {"MIBR_ROOT", m.root()},
+                          {"MIBR_TRACE", trace}, {"ASAN_OPTIONS", "detect_leaks=0"}},
+                         m.cwd(), m.host("window.out"));
+            ASSERT_TRUE(eventually([&] { return traced(trace, "mode 5"); })) << read_whole_file(m.host("window.out"));
+            const std::string window = mibr_window(x.display());
+            ASSERT_FALSE(window.empty()) << read_whole_file(m.host("window.out"));
+            if (!c.typed.empty()) {
+                xdotool(x.display(), {"windowfocus", "--sync", window});
+                xdotool(x.display(), {"type", c.typed});
+                ASSERT_TRUE(eventually([&] { return keys_read(trace) >= static_cast<int>(c.typed.size()); }))
+                    << keys_read(trace);
+            }
+            x.kill_server();
+            const auto killed = std::chrono::steady_clock::now();
+            const bool gone = eventually([&] { return editor.ended(); }, 10);
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
+            const std::string out = read_whole_file(m.host("window.out"));
+            EXPECT_TRUE(gone) << "still running 10 s after its display ended\n" << out;
+            EXPECT_LT(seconds, 10.0);
+            EXPECT_EQ(editor.status(), 129) << out;
+            EXPECT_NE(out.find("mibr: the connection to the display is lost"), std::string::npos) << out;
+            EXPECT_EQ(m.read("DOC.TXT"), sjis("日本\r\n"));
+            bool ok = gone && editor.status() == 129 && m.read("DOC.TXT") == sjis("日本\r\n");
+            if (c.kept.empty()) {
+                EXPECT_FALSE(m.exists("DOC.TXT.mibr-save")) << out;
+                ok = ok && !m.exists("DOC.TXT.mibr-save");
+            } else {
+                EXPECT_EQ(utf8(m.read("DOC.TXT.mibr-save")), utf8(c.kept)) << out;
+                EXPECT_NE(out.find("mibr: the unsaved text is kept in DOC.TXT.mibr-save"), std::string::npos) << out;
+                ok = ok && m.read("DOC.TXT.mibr-save") == c.kept;
+            }
+            ++tries;
+            failures += ok ? 0 : 1;
+        }
+    audit_count("the window's display killed (Xvfb), with typed text and with none", tries, failures);
 }

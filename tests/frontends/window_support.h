@@ -33,6 +33,8 @@ public:
         if (!number.empty()) display_ = ":" + number;
     }
     const std::string& display() const { return display_; }
+    // Kills the server, as a display that crashes or is logged out ends.
+    void kill_server() { server_.reset(); }
 
 private:
     std::unique_ptr<Child> server_;

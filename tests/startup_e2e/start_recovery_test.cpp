@@ -73,26 +73,41 @@ struct JournalCase {
     const char* what;
     std::function<std::string(const std::string& whole)> journal;   // from the whole journal
     std::string document_after;
-    bool journal_stays;
-    std::string told;   // on standard error, "" for nothing
+    std::string beside;      // the names beside MEMO.TXT afterwards, one a line
+    std::string told;        // on standard error, "" for nothing
+    std::string recovered;   // MEMO.TXT.mibr-recovered, "" for none
 };
 
 TEST(DocumentStart, ACutOffSaveIsPutBackFromItsJournal) {
     const std::string old_text = "the old version\r\n";
     const std::string torn = "the new\r\nversion\r\n";
+    const std::string damaged = "MEMO.TXT: the last save was cut off, and its journal is damaged; the document is "
+                                "left as it is, and may be cut off or mixed. The journal is moved aside to "
+                                "MEMO.TXT.mibr-damaged-Ab12Cd";
+    const std::string put_back = "MEMO.TXT: the last save was cut off; the document is put back as it was before it";
+    std::string flipped = old_text;
+    flipped[flipped.size() - 4] ^= 1;
     const std::vector<JournalCase> cases = {
-        {"a whole journal", [](const std::string& j) { return j; }, old_text, false,
-         "MEMO.TXT: the last save was cut off; the document is put back as it was before it"},
-        {"a journal cut short while it was written", [](const std::string& j) { return j.substr(0, j.size() - 3); },
-         torn, false, ""},
-        {"an empty journal", [](const std::string&) { return std::string(); }, torn, false, ""},
+        {"a whole journal", [](const std::string& j) { return j; }, old_text, "", put_back, ""},
+        {"a journal cut short", [](const std::string& j) { return j.substr(0, j.size() - 3); }, torn,
+         "MEMO.TXT.mibr-damaged-Ab12Cd\n", damaged + "\n", ""},
+        {"an empty journal", [](const std::string&) { return std::string(); }, torn,
+         "MEMO.TXT.mibr-damaged-Ab12Cd\n", damaged + "\n", ""},
         {"a journal whose content does not match its checksum",
          [](const std::string& j) {
              std::string k = j;
              k[k.size() - 4] ^= 1;
              return k;
          },
-         torn, false, ""},
+         torn, "MEMO.TXT.mibr-damaged-Ab12Cd\nMEMO.TXT.mibr-recovered\n",
+         damaged + "; the text from before that save is in MEMO.TXT.mibr-recovered, to compare\n", flipped},
+        {"a journal whose first line is damaged",
+         [](const std::string& j) {
+             std::string k = j;
+             k[2] ^= 0x20;
+             return k;
+         },
+         torn, "MEMO.TXT.mibr-damaged-Ab12Cd\nMEMO.TXT.mibr-recovered\n", damaged, old_text},
         {"a journal of another file of the same name",
          [](const std::string& j) {
              std::string k = j;
@@ -100,9 +115,9 @@ TEST(DocumentStart, ACutOffSaveIsPutBackFromItsJournal) {
              k[at] = k[at] == '9' ? '8' : '9';
              return k;
          },
-         torn, true, "holds an old copy of a file that MEMO.TXT no longer is"},
+         torn, "MEMO.TXT.mibr-old-Ab12Cd\n", "holds an old copy of a file that MEMO.TXT no longer is", ""},
         {"a file of someone else's under that name", [](const std::string&) { return std::string("mine\n"); },
-         torn, true, ""},
+         torn, "MEMO.TXT.mibr-old-Ab12Cd\n", "", ""},
         {"a journal of an earlier version, without the saved lines",
          [](const std::string& j) {
              std::string k = j;
@@ -110,7 +125,7 @@ TEST(DocumentStart, ACutOffSaveIsPutBackFromItsJournal) {
              k.erase(from, k.find("\n\n", from) + 1 - from);
              return k;
          },
-         old_text, false, "MEMO.TXT: the last save was cut off; the document is put back as it was before it"},
+         old_text, "", put_back, ""},
     };
     for (const JournalCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,7 +147,8 @@ TEST(DocumentStart, ACutOffSaveIsPutBackFromItsJournal) {
         EXPECT_EQ(m.read("MEMO.TXT"), c.document_after);
         EXPECT_EQ(m.read("c:\\docs\\keep.txt"), c.document_after);
         EXPECT_EQ(r.screen.row(6), "【" + full_width("MEMO.TXT") + opened) << r.describe();
-        EXPECT_EQ(listing(m.cwd()), c.journal_stays ? "MEMO.TXT\nMEMO.TXT.mibr-old-Ab12Cd\n" : "MEMO.TXT\n");
+        EXPECT_EQ(listing(m.cwd()), "MEMO.TXT\n" + c.beside);
+        EXPECT_EQ(m.read("MEMO.TXT.mibr-recovered"), c.recovered);
         if (c.told.empty())
             EXPECT_EQ(r.err, "");
         else

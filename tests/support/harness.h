@@ -2,6 +2,7 @@
 // they showed and saved.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -77,6 +78,14 @@ constexpr uint16_t dictionary_end_key = 0xFFFF;
 //   にほんご /日本語/   へんかん /変換/返還/   わたし /私/渡し/
 std::vector<std::string> default_dictionary_lines();
 
+// The fault tests that an audit runs at full size: a test tries
+// audit_size(usual, audit) cases, usual in the suite and audit when
+// MIBR_TRUST_AUDIT is set, and audit_count prints what it tried and how
+// many failed, as "trust-audit: WHAT<TAB>TRIES<TAB>FAILURES", for
+// scripts/trust-audit.sh (and nothing in the suite).
+bool trust_audit();
+int audit_size(int usual, int audit);
+void audit_count(const std::string& what, int tries, int failures);
 // The environment a test's run of a real program gets: this process's,
 // without its MIBR_* variables and its locale, under LANG=C (so that a new
 // document is Shift-JIS with CR LF) unless extra gives LANG, LC_ALL or
@@ -104,7 +113,8 @@ struct RunResult {
 
 // A temporary machine: a MIBR_ROOT with c:\font\elisa100.fnt (the test font)
 // and c:\dic\jisyo.idx / jisyo.dic (a small dictionary), and a current
-// directory for the document.  Everything is removed by the destructor.
+// directory for the document, and XDG_STATE_HOME set to a folder of its own
+// while it lives.  Everything is removed by the destructor.
 class Machine {
 public:
     Machine();
@@ -144,5 +154,7 @@ private:
                           const std::vector<std::string>& args,
                           const std::map<std::string, std::string>& env) const;
     std::string base_;
-    mutable int runs_ = 0;
+    mutable std::atomic<int> runs_{0};   // runs may start from several threads
+    bool had_state_ = false;
+    std::string state_before_;   // XDG_STATE_HOME before this machine
 };

@@ -44,6 +44,14 @@ Machine::Machine() {
         return;
     }
     base_ = tmpl;
+    // The user's state folder, where the editor records kept texts, is the
+    // machine's own: every program a test starts, through whatever way,
+    // gets it from this process.
+    if (const char* state = std::getenv("XDG_STATE_HOME")) {
+        had_state_ = true;
+        state_before_ = state;
+    }
+    setenv("XDG_STATE_HOME", (base_ + "/state").c_str(), 1);
     std::error_code ec;
     fs::create_directories(root() + "/c", ec);
     fs::create_directories(cwd(), ec);
@@ -53,6 +61,10 @@ Machine::Machine() {
 
 Machine::~Machine() {
     if (base_.empty()) return;
+    if (had_state_)
+        setenv("XDG_STATE_HOME", state_before_.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
     std::error_code ec;
     // Read-only files and folders must not keep the tree alive.
     for (auto it = fs::recursive_directory_iterator(base_, ec);

@@ -46,6 +46,10 @@ FILE* dos_open(const char* path, const char* mode) {
         return nullptr;
     }
     std::string host = dos_host_path(path);
+    // A link that the start refuses to follow (another user's, in a folder
+    // that everyone may write to) is not read through first, whatever the
+    // system's own protection.
+    if (follow_links(host).empty() && errno == EACCES) return nullptr;
     // Anything but a regular file is refused before it is opened: opening a
     // FIFO or a device could wait for ever, or do something to the device.
     struct stat st;

@@ -12,6 +12,10 @@
 std::string folder_of(const std::string& path);
 std::string name_of(const std::string& path);
 
+// Gives the file from the name to as well, never over a file there, and
+// takes the name from away; false, with errno, when it cannot.
+bool move_to_free_name(const std::string& from, const std::string& to);
+
 // Writes count bytes at offset at; false on any failure.
 bool write_at(int fd, const void* data, size_t count, off_t at);
 
@@ -53,13 +57,16 @@ std::string journal_bytes(const std::string& target, const struct stat& file, co
 enum class JournalKind {
     foreign,     // not a journal of this file: left alone
     untrusted,   // named like one, but a link, no regular file, or another user's: left alone
-    torn,        // a journal of this file cut off while it was written, or empty
+    damaged,     // named as this file's journal, but it fails its checks (cut short, empty, bytes changed):
+                 // content gets the old version where its length line and body still agree, else nothing
     stale_file,  // a whole journal of the file this name was, not of the file it is now
     finished,    // a whole journal of this file, whose save is over: the file holds the saved version
     whole,       // a whole journal of this file: content holds the old version
 };
 // What the file journal (a host path beside target) is to target, whose
-// state is file; content gets the old version of a whole one.  Only a
+// state is file; content gets the old version of a whole one.  A save
+// writes its journal under a temporary name and gives it its journal name
+// only once it is whole, so a damaged one was never left so by a save.  Only a
 // regular file, reached without a link, owned by the running user or by
 // target's owner, is ever more than untrusted.  foreign with errno's value
 // in error when it cannot be read, or the file cannot be compared with the
@@ -83,14 +90,16 @@ bool own_temporary(const struct stat& st, uid_t owner);
 // descriptor of it), waiting while another save holds it, for 10 s at
 // most.  The descriptor, or -1 with errno (-2 when this user may not open
 // the file at all); st gets the state of the file locked, which the name
-// still leads to.
+// still leads to (a file replaced meanwhile is locked afresh, a few times).
 int lock_file(const std::string& target, struct stat& st);
 // Whether no one holds the lock of the file fd (taking it if so).
 bool lock_free(int fd);
+// The process that holds the lock of the file st, 0 when it cannot be told.
+int lock_holder(const struct stat& st);
 
 // Removes what saves of target that did not finish left beside it: every
 // temporary file of a rename whose save is over, and journals of target
-// (whose state is file) that are torn, or whole but outlived (the file was
+// (whose state is file) that are whole but outlived (the file was
 // saved since, or its save never began to write it).  The caller holds
 // target's lock, or target does not exist (file null).  A save
 // (saving) also clears away the journals of the file that other users

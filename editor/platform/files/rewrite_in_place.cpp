@@ -53,6 +53,25 @@ bool write_at(int fd, const void* data, size_t count, off_t at) {
     return true;
 }
 
+bool move_to_free_name(const std::string& from, const std::string& to) {
+    if (link(from.c_str(), to.c_str()) == 0) {
+        if (unlink(from.c_str()) == 0) return true;
+        int why = errno;
+        unlink(to.c_str());
+        errno = why;
+        return false;
+    }
+    // A file system without hard links: a rename, once the name is seen
+    // free.
+    if (errno == EEXIST) return false;
+    struct stat st;
+    if (lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return errno == ENOENT && rename(from.c_str(), to.c_str()) == 0;
+}
+
 int make_temporary(const std::string& target, const char* what, std::string& temp) {
     // Room for the suffix within a file name's 255 bytes.  mkostemp
     // creates the file exclusively: never through a link put there.
@@ -98,21 +117,29 @@ int rewrite_in_place(const std::string& target, const struct stat& old, mode_t m
     }
 
     // The journal goes down whole, in one write, and reaches the disk
-    // before the file is touched.
+    // before the file is touched.  It is written under a temporary name
+    // (which the next start clears away like a rename's) and takes its
+    // journal name only once it is whole: a journal that fails its checks
+    // is then never a save's own leftover, but damage that the start must
+    // tell of.
     std::string previous;
     bool read_ok = read_all(fd, previous);
-    std::string journal;
-    int kept = read_ok ? make_temporary(target, "old", journal) : -1;
+    std::string temp;
+    int kept = read_ok ? make_temporary(target, "new", temp) : -1;
     if (kept < 0) {
         close(fd);
         return -1;
     }
+    (void)lock_free(kept);
     share_like(kept, old, mode);
     std::string bytes = journal_bytes(target, st, previous, data, count);
+    const std::string journal = folder_of(temp) + "/" + name_of(target).substr(0, 200) + ".mibr-old-" +
+                                temp.substr(temp.size() - 6);
     bool down = write_at(kept, bytes.data(), bytes.size(), 0) && fsync(kept) == 0;
-    down = close(kept) == 0 && down;
+    const bool named = down && move_to_free_name(temp, journal);
+    down = close(kept) == 0 && named;
     if (!down || !sync_folder(target)) {
-        unlink(journal.c_str());
+        unlink(named ? journal.c_str() : temp.c_str());
         close(fd);
         return -1;
     }

@@ -124,9 +124,38 @@ std::string journal_bytes(const std::string& target, const struct stat& file, co
            checksum_lines("saved-", saved_count, crc32_of(saved_bytes)) + "\n" + content;
 }
 
+// Whether bytes, which are no journal of target, still look like one that
+// was damaged: cut off within its first lines, or with their words still
+// to be found.  Anything else of that name is a stranger's file.
+bool damaged_head(const std::string& bytes, const std::string& named, const std::string& name) {
+    if (bytes.size() <= named.size() && named.compare(0, bytes.size(), bytes) == 0) return true;
+    size_t words = bytes.find("rollback journal");
+    size_t file_line = bytes.find("\nfile " + name + "\n");
+    return (words != std::string::npos && words < 40) || (file_line != std::string::npos && file_line < 64);
+}
+
+// The old content of a damaged journal, where its length line survives
+// and the body after the empty line holds that many bytes.
+bool recoverable(const std::string& bytes, std::string& content) {
+    size_t line = bytes.find("\nlength ");
+    size_t end = bytes.find("\n\n");
+    if (line == std::string::npos || end == std::string::npos || line > end) return false;
+    size_t length = 0;
+    const char* digits = bytes.c_str() + line + 8;
+    if (*digits < '0' || *digits > '9') return false;
+    for (; *digits >= '0' && *digits <= '9'; ++digits) {
+        length = length * 10 + static_cast<size_t>(*digits - '0');
+        if (length > bytes.size()) return false;
+    }
+    if (*digits != '\n' || bytes.size() - (end + 2) != length) return false;
+    content = bytes.substr(end + 2);
+    return true;
+}
+
 JournalKind read_journal(const std::string& journal, const std::string& target, const struct stat& file,
                          std::string& content, int& error, bool any_owner) {
     std::string bytes;
+    content.clear();
     int fd = open_trusted(journal, file.st_uid, any_owner, error);
     if (fd < 0) return error != 0 ? JournalKind::foreign : JournalKind::untrusted;
     // The head first: a file of another kind, however large, is not read
@@ -136,43 +165,58 @@ JournalKind read_journal(const std::string& journal, const std::string& target, 
         close(fd);
         return JournalKind::foreign;
     }
-    if (bytes.empty()) {
-        close(fd);
-        return JournalKind::torn;
-    }
     // The name line alone tells a journal of this name; the inode line
-    // whether it is of the file the name leads to now.
-    std::string named = std::string(magic) + "file " + name_of(target) + "\n";
+    // whether it is of the file the name leads to now.  A name cut short
+    // in temporaries_of may be another file's: only the whole name makes a
+    // head that fails its checks a damaged journal of this file.
+    const std::string name = name_of(target);
+    std::string named = std::string(magic) + "file " + name + "\n";
     if (bytes.compare(0, named.size(), named) != 0) {
+        bool of_this_name = name.size() <= 200 && damaged_head(bytes, named, name);
+        if (of_this_name) read = read_fd(fd, bytes, error, static_cast<size_t>(-1));
         close(fd);
-        return JournalKind::foreign;
+        if (!read) return JournalKind::foreign;
+        if (!of_this_name) return JournalKind::foreign;
+        recoverable(bytes, content);
+        return JournalKind::damaged;
     }
     read = read_fd(fd, bytes, error, static_cast<size_t>(-1));
     close(fd);
     if (!read) return JournalKind::foreign;
+    // From here on a journal that fails a check is damaged; content gets
+    // what can still be told of the old version.
+    std::string salvage;
+    auto damaged = [&] {
+        if (recoverable(bytes, salvage)) content = salvage;
+        return JournalKind::damaged;
+    };
     std::string lines = naming_lines(target, file);
+    bool other_file = false;
     if (bytes.compare(0, lines.size(), lines) != 0) {
-        if (bytes.compare(named.size(), 6, "inode ") == 0 && bytes.find('\n', named.size()) != std::string::npos)
-            return JournalKind::stale_file;
-        return JournalKind::torn;
+        // Whole but of another inode: a journal of the file this name was.
+        size_t inode_end = bytes.find('\n', named.size());
+        if (bytes.compare(named.size(), 6, "inode ") != 0 || inode_end == std::string::npos) return damaged();
+        lines = bytes.substr(0, inode_end + 1);
+        other_file = true;
     }
     // The checksum lines, read and then written again to be sure they are
     // exactly what journal_bytes writes.
     size_t end = bytes.find("\n\n", lines.size());
-    if (end == std::string::npos || end - lines.size() > 160) return JournalKind::torn;
+    if (end == std::string::npos || end - lines.size() > 160) return damaged();
     std::string tail = bytes.substr(lines.size(), end + 1 - lines.size());
     size_t length = 0, saved_length = 0;
     uint32_t crc = 0, saved_crc = 0;
     int fields = std::sscanf(tail.c_str(), "length %zu crc32 0x%8" SCNx32 " saved-length %zu saved-crc32 0x%8" SCNx32,
                              &length, &crc, &saved_length, &saved_crc);
-    if (fields != 2 && fields != 4) return JournalKind::torn;
+    if (fields != 2 && fields != 4) return damaged();
     std::string expected = checksum_lines("", length, crc);
     if (fields == 4) expected += checksum_lines("saved-", saved_length, saved_crc);
-    if (tail != expected) return JournalKind::torn;
+    if (tail != expected) return damaged();
     size_t at = end + 2;
-    if (bytes.size() - at != length) return JournalKind::torn;
+    if (bytes.size() - at != length) return damaged();
+    if (crc32_of(bytes.substr(at)) != crc) return damaged();
+    if (other_file) return JournalKind::stale_file;
     content = bytes.substr(at);
-    if (crc32_of(content) != crc) return JournalKind::torn;
     if (fields == 2) return JournalKind::whole;
     // Whether the file holds the version saved.
     if (static_cast<off_t>(saved_length) != file.st_size) return JournalKind::whole;

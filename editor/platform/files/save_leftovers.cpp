@@ -45,7 +45,8 @@ bool remove_leftovers(const std::string& target, const struct stat* file, bool s
             std::string content;
             int error = 0;
             JournalKind kind = read_journal(journal, target, *file, content, error, saving);
-            if (kind != JournalKind::torn && kind != JournalKind::whole && kind != JournalKind::finished) continue;
+            // A damaged one is the start's to move aside and tell of.
+            if (kind != JournalKind::whole && kind != JournalKind::finished) continue;
             struct stat st;
             const bool own = lstat(journal.c_str(), &st) == 0 && own_temporary(st, file->st_uid);
             // One of ours that stays would be taken for this save's at the

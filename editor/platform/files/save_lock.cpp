@@ -8,7 +8,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <sys/sysmacros.h>
+
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -29,6 +33,9 @@ int open_for_lock(const std::string& target) {
     return -1;
 }
 
+unsigned major_of(dev_t d) { return major(d); }
+unsigned minor_of(dev_t d) { return minor(d); }
+
 }  // namespace
 
 bool lock_free(int fd) {
@@ -38,34 +45,66 @@ bool lock_free(int fd) {
     return r == 0;
 }
 
+// The lock of the file the name leads to now: a save that replaced it
+// while this opened or waited leaves a file no one will save again, so the
+// name is opened and locked afresh.  Editors that save one after another
+// can replace it several times over; the tries share the one wait.
+constexpr int most_tries = 100;
+
 int lock_file(const std::string& target, struct stat& st) {
-    int fd = open_for_lock(target);
-    if (fd < 0) return errno == EACCES ? -2 : -1;
-    for (int waited = 0; !lock_free(fd); waited += step_milliseconds) {
-        // A file system without locks (ENOLCK, EOPNOTSUPP): the save goes
-        // on unlocked, guarded by its look at the file only.
-        if (errno != EWOULDBLOCK && errno != EAGAIN) break;
-        if (waited >= wait_milliseconds) {
+    int waited = 0;
+    for (int tries = 1;; ++tries) {
+        int fd = open_for_lock(target);
+        if (fd < 0) return errno == EACCES ? -2 : -1;
+        for (; !lock_free(fd); waited += step_milliseconds) {
+            // A file system without locks (ENOLCK, EOPNOTSUPP): the save
+            // goes on unlocked, guarded by its look at the file only.
+            if (errno != EWOULDBLOCK && errno != EAGAIN) break;
+            if (waited >= wait_milliseconds) {
+                close(fd);
+                errno = EWOULDBLOCK;
+                return -1;
+            }
+            timespec pause = {0, step_milliseconds * 1000000L};
+            nanosleep(&pause, nullptr);
+        }
+        struct stat named;
+        if (fstat(fd, &st) != 0 || lstat(target.c_str(), &named) != 0) {
+            int why = errno;
             close(fd);
-            errno = EWOULDBLOCK;
+            // The name gone for a moment is a rename under way elsewhere.
+            if (why == ENOENT && tries < most_tries) continue;
+            errno = why;
             return -1;
         }
-        timespec pause = {0, step_milliseconds * 1000000L};
-        nanosleep(&pause, nullptr);
-    }
-    // The lock is of the file the name leads to now: one replaced while
-    // this waited is another file, which the caller must look at afresh.
-    struct stat named;
-    if (fstat(fd, &st) != 0 || lstat(target.c_str(), &named) != 0) {
-        int why = errno;
+        if (named.st_dev == st.st_dev && named.st_ino == st.st_ino) return fd;
         close(fd);
-        errno = why;
-        return -1;
+        if (tries >= most_tries || waited >= wait_milliseconds) {
+            errno = ESTALE;
+            return -1;
+        }
     }
-    if (named.st_dev != st.st_dev || named.st_ino != st.st_ino) {
-        close(fd);
-        errno = ESTALE;
-        return -1;
+}
+
+int lock_holder(const struct stat& st) {
+    // /proc/locks: "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF".
+    std::FILE* f = std::fopen("/proc/locks", "re");
+    if (!f) return 0;
+    char line[256];
+    int holder = 0;
+    while (holder == 0 && std::fgets(line, sizeof line, f)) {
+        char kind[16], how[16], mode[16];
+        int pid = 0;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        const char* at = std::strchr(line, ':');
+        if (!at) continue;
+        if (std::sscanf(at + 1, " %15s %15s %15s %d %x:%x:%llu", kind, how, mode, &pid, &major, &minor, &inode) != 7)
+            continue;
+        if (std::strcmp(kind, "FLOCK") == 0 && inode == static_cast<unsigned long long>(st.st_ino) &&
+            major == major_of(st.st_dev) && minor == minor_of(st.st_dev) && pid > 0)
+            holder = pid;
     }
-    return fd;
+    std::fclose(f);
+    return holder;
 }

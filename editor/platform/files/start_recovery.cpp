@@ -6,6 +6,7 @@
 #include "platform/files/replace_parts.h"
 #include "platform/files/dos_paths.h"
 #include "platform/files/name_aliases.h"
+#include "platform/screen/host_line.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,6 +35,37 @@ int refuse_open(const char* path, const char* what, int error) {
     return -1;
 }
 
+// A lock that stayed held for the whole wait: the user is told who has it.
+int refuse_locked(const char* path, const struct stat& st) {
+    const int holder = lock_holder(st);
+    std::string program;
+    if (holder > 0) {
+        if (std::FILE* f = std::fopen(("/proc/" + std::to_string(holder) + "/comm").c_str(), "re")) {
+            char name[64] = "";
+            if (std::fgets(name, sizeof name, f)) program = name;
+            std::fclose(f);
+            while (!program.empty() && program.back() == '\n') program.pop_back();
+        }
+    }
+    std::fflush(stdout);
+    std::fputs("File Open Error !\n", stdout);
+    std::fflush(stdout);
+    if (program == "mibr")
+        std::fprintf(stderr,
+                     "mibr: %s: another mibr (process %d) has the document open and is saving it; the document "
+                     "is not opened\n",
+                     path, holder);
+    else if (holder > 0)
+        std::fprintf(stderr, "mibr: %s: process %d (%s) holds the document's lock; the document is not opened\n",
+                     path, holder, program.empty() ? "?" : program.c_str());
+    else
+        std::fprintf(stderr,
+                     "mibr: %s: another program, most likely another mibr, holds the document's lock; the "
+                     "document is not opened\n",
+                     path);
+    return -1;
+}
+
 // Writes the old content back over the file, in place: its other names
 // see it too.
 bool put_back(const std::string& target, const std::string& content) {
@@ -45,6 +77,53 @@ bool put_back(const std::string& target, const std::string& content) {
     ok = close(fd) == 0 && ok;
     errno = saved;
     return ok;
+}
+
+// Writes bytes under the first free name of base, base-2 ... base-9; the
+// name, or empty.
+std::string write_free_name(const std::string& base, const std::string& bytes) {
+    for (int k = 1; k < 10; ++k) {
+        std::string name = k == 1 ? base : base + "-" + std::to_string(k);
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return "";
+        bool ok = write_at(fd, bytes.data(), bytes.size(), 0) && fsync(fd) == 0;
+        ok = close(fd) == 0 && ok;
+        if (ok && sync_folder(name)) return name;
+        unlink(name.c_str());
+        return "";
+    }
+    return "";
+}
+
+// A journal that fails its checks is never removed: it goes aside under a
+// name that says what it is, the old text it still holds whole goes beside
+// the document for the user to compare, and the document, which may be
+// torn, is left as it is.
+void set_damaged_aside(const char* path, const std::string& target, const std::string& journal,
+                       const std::string& old_text) {
+    const std::string base = folder_of(target) + "/" + name_of(target).substr(0, 200);
+    const std::string aside_base = base + ".mibr-damaged-" + journal.substr(journal.size() - 6);
+    std::string aside;
+    for (int k = 1; k < 10 && aside.empty(); ++k) {
+        std::string name = k == 1 ? aside_base : aside_base + "-" + std::to_string(k);
+        if (move_to_free_name(journal, name)) aside = name;
+        else if (errno != EEXIST) break;
+    }
+    const int why = errno;
+    if (!aside.empty()) sync_folder(target);
+    auto shown = [](std::string name) { return name.rfind("./", 0) == 0 ? name.substr(2) : name; };
+    const std::string recovered = old_text.empty() ? "" : write_free_name(base + ".mibr-recovered", old_text);
+    std::string told = std::string(path) + ": the last save was cut off, and its journal is damaged; the document "
+                                           "is left as it is, and may be cut off or mixed. ";
+    told += aside.empty() ? "The journal " + shown(journal) + " cannot be moved aside (" + std::strerror(why) +
+                                ") and is left as it is"
+                          : "The journal is moved aside to " + shown(aside);
+    if (!recovered.empty()) told += "; the text from before that save is in " + shown(recovered) + ", to compare";
+    std::fprintf(stderr, "mibr: %s\n", told.c_str());
+    const std::string& see = recovered.empty() ? (aside.empty() ? journal : aside) : recovered;
+    // The facts first: a long name is cut at the line's end.
+    host_message("last save cut off, journal damaged: " + name_of(see), true);
 }
 
 // Looks at the journals beside the locked file target; -1 after a message
@@ -70,6 +149,7 @@ int settle_journals(const char* path, const std::string& target, const struct st
                          "mibr: %s is named like a copy that a save of %s keeps, but is not one (a link, "
                          "no plain file, or another user's); it is left as it is\n",
                          journal.c_str(), path);
+        if (kind == JournalKind::damaged) set_damaged_aside(path, target, journal, bytes);
         if (kind == JournalKind::stale_file)
             std::fprintf(stderr, "mibr: %s holds an old copy of a file that %s no longer is; it is left as it is\n",
                          journal.c_str(), path);
@@ -145,6 +225,7 @@ int dos_prepare_document(const char* dos_path) {
     if (lock < 0) {
         // A file this user may neither read nor write: the load says so.
         if (lock == -2) return 0;
+        if (errno == EWOULDBLOCK) return refuse_locked(path, st);
         return refuse_open(path, "it cannot be locked", errno);
     }
     int r = settle_journals(path, target, st);

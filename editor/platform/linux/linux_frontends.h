@@ -71,12 +71,18 @@ const FrontEnd* active_frontend();
 // (which then take their action from before: the default one, or a
 // sanitizer's report).
 void guard_program_end();
-// What SIGHUP and SIGTERM do first, before the front end is stopped: the
+// What SIGHUP, SIGTERM, SIGINT and SIGQUIT do first, before the front end is stopped: the
 // hang-up save.  It must be safe in a signal handler.
 void set_hangup_save(void (*save)());
 // Runs the hang-up save now, when one is set: the front end's keys ended
 // without the user's quit.
 void keep_unsaved_text();
+// The front end's display is gone (its X connection broke): keeps the
+// unsaved text as a hang-up does, says so and ends the run at once with
+// display_lost_status, without stopping the front end, whose library
+// would wait on the dead connection.
+constexpr int display_lost_status = 129;   // as a shell reports a hang-up
+[[noreturn]] void end_with_display_lost();
 // Calls the front end's stop() once (later calls do nothing), then writes
 // MIBR_SCREEN: the LCD as it is, or, when the program went back to text
 // mode, the image the LCD showed just before.  Front ends need not write

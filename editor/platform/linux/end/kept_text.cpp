@@ -1,12 +1,14 @@
 // The text that a hang-up or a termination kept beside its document
-// (MEMO.TXT.mibr-save, then MEMO.TXT.mibr-save-2 ...): where it goes, and
-// the notice of the next start of that document.
+// (MEMO.TXT.mibr-save, then MEMO.TXT.mibr-save-2 ...) or in the user's
+// private folder: where it goes, and the notice of the next start.
 #include "platform/linux/start/host_start.h"
 #include "platform/linux/linux_platform.h"
 #include "platform/screen/host_line.h"
 #include "platform/files/dos_paths.h"
+#include "platform/linux/end/kept_places.h"
 
-#include <dirent.h>
+#include <limits.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -28,13 +30,18 @@ bool is_folder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// "", or "-" and a number: the names a kept file is given.
-bool kept_suffix(const char* s) {
-    if (*s == '\0') return true;
-    if (*s != '-' || s[1] == '\0') return false;
-    for (++s; *s; ++s)
-        if (*s < '0' || *s > '9') return false;
-    return true;
+// A kept file beside the current folder by its name alone, any other by
+// its whole path.
+std::string as_shown(const std::string& path) {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) && folder_part(path) == cwd) return path.substr(path.rfind('/') + 1);
+    return path;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string all;
+    for (const std::string& n : names) all += (all.empty() ? "" : ", ") + n;
+    return all;
 }
 
 }  // namespace
@@ -54,28 +61,43 @@ std::string kept_text_path(const char* document) {
 void tell_kept_text(int argc, char** argv) {
     notice.clear();
     if (argc < 2) return;
-    const std::string kept = kept_text_path(argv[1]);
-    const std::string folder = folder_part(kept);
-    const size_t slash = kept.rfind('/');
-    const std::string name = slash == std::string::npos ? kept : kept.substr(slash + 1);
-    std::vector<std::string> found;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::strncmp(e->d_name, name.c_str(), name.size()) == 0 && kept_suffix(e->d_name + name.size()))
-                found.push_back(e->d_name);
-        closedir(d);
+    // Only what this user's runs kept, as the record has it, is claimed: a
+    // file that merely has such a name may be anyone's.
+    const std::string document = kept_document_path(argv[1]);
+    const std::string private_folder = private_kept_folder();
+    std::vector<std::string> own;
+    std::vector<KeptRecord> others;
+    for (const KeptRecord& r : kept_texts_still_there()) {
+        if (r.document == document)
+            own.push_back(as_shown(r.path));
+        else if (folder_part(r.path) == private_folder)
+            others.push_back(r);
     }
-    if (found.empty()) return;
-    std::sort(found.begin(), found.end());
-    std::string names;
-    for (const std::string& f : found) names += (names.empty() ? "" : ", ") + f;
-    notice = std::string(argv[1]) + ": the unsaved text of an earlier run, ended by a hang-up or a termination, is in " +
-             names;
-    std::fprintf(stderr, "mibr: %s\n", notice.c_str());
+    std::sort(own.begin(), own.end());
+    if (!own.empty()) {
+        notice = std::string(argv[1]) +
+                 ": the unsaved text of an earlier run, ended by a hang-up or a termination, is in " + joined(own);
+        std::fprintf(stderr, "mibr: %s\n", notice.c_str());
+    }
+    // The private folder's, of any document, at every start: no one would
+    // look there otherwise.  The latest few by name.
+    constexpr size_t named_most = 3;
+    for (size_t i = others.size() > named_most ? others.size() - named_most : 0; i < others.size(); ++i)
+        std::fprintf(stderr,
+                     "mibr: the unsaved text of an earlier run of %s, ended by a hang-up or a termination, is in %s\n",
+                     others[i].document.c_str(), others[i].path.c_str());
+    if (others.size() > named_most)
+        std::fprintf(stderr, "mibr: %zu more unsaved texts of earlier runs are in %s\n", others.size() - named_most,
+                     private_folder.c_str());
     std::fflush(stderr);
     // The host's line has room for the names alone; they come before any
     // other word of the start.
-    host_start_message("unsaved text kept: " + names, true);
+    if (!own.empty())
+        host_start_message("unsaved text kept: " + joined(own), true);
+    else if (!others.empty())
+        host_start_message("unsaved text of another document kept: " + others.back().path, true);
+    if (notice.empty() && !others.empty())
+        notice = "the unsaved text of an earlier run of " + others.back().document + " is in " + others.back().path;
 }
 
 const std::string& kept_text_notice() { return notice; }

@@ -4,6 +4,7 @@
 #include "platform/linux/linux_frontends.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +21,9 @@ void (*hangup_save)() = nullptr;
 void on_exit_stop() { stop_frontend(); }
 
 void on_fatal_signal(int sig, siginfo_t* info, void*) {
-    // The user went away without saving: the text is kept before anything
-    // else happens.
-    if ((sig == SIGHUP || sig == SIGTERM) && hangup_save) hangup_save();
+    // The user went away without saving, or the run was interrupted,
+    // quit or terminated: the text is kept before anything else happens.
+    if ((sig == SIGHUP || sig == SIGTERM || sig == SIGINT || sig == SIGQUIT) && hangup_save) hangup_save();
     stop_frontend();
     for (int i = 0; i < signal_count; ++i)
         if (fatal_signals[i] == sig) sigaction(sig, &previous[i], nullptr);
@@ -47,6 +48,15 @@ void keep_unsaved_text() {
     sigprocmask(SIG_BLOCK, &endings, &before);
     hangup_save();
     sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void end_with_display_lost() {
+    static const char lost[] = "mibr: the connection to the display is lost\n";
+    (void)!write(STDERR_FILENO, lost, sizeof lost - 1);
+    keep_unsaved_text();
+    // No exit(): its handlers would stop the front end through the lost
+    // connection.
+    _exit(display_lost_status);
 }
 
 void guard_program_end() {
