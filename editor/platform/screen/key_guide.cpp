@@ -86,7 +86,9 @@ const char help_guide_title[] = "Help (any key goes back)";
 
 const char other_editors_key_hint[] = "F2 saves, F3 quits, F1 shows the keys";
 
-std::string key_guide(KeyNames names, int columns) {
+namespace {
+
+std::string chosen_guide(KeyNames names, int columns) {
     if (names == KeyNames::with_alt_digits) {
         for (const char* g : alt_digit_guides)
             if (text_columns(g) <= columns) return g;
@@ -95,6 +97,20 @@ std::string key_guide(KeyNames names, int columns) {
             if (text_columns(g) <= columns) return g;
     }
     return std::string();
+}
+
+}  // namespace
+
+// Asked for at every key with the same width: the last answer is kept.
+std::string key_guide(KeyNames names, int columns) {
+    static KeyNames last_names = KeyNames::none;
+    static int last_columns = -1;
+    static std::string last_guide;
+    if (names != last_names || columns != last_columns) {
+        last_guide = chosen_guide(names, columns);
+        last_names = names, last_columns = columns;
+    }
+    return last_guide;
 }
 
 bool help_screen_up() {
