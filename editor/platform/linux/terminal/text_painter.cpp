@@ -62,6 +62,25 @@ bool TextPainter::again(int row, int from, int to, size_t limit, std::string& ou
 }
 
 std::string TextPainter::way_to(int row, int col) const {
+    if (at_.is(row, col)) return std::string();
+    // Only a way to the right from a known column may write cells again.
+    if (kept_ways_ && !(at_.row_known && at_.col_known && col > at_.col)) {
+        const unsigned slot = (static_cast<unsigned>(row) * 31u + static_cast<unsigned>(col) * 7u +
+                               static_cast<unsigned>(at_.row) * 131u + static_cast<unsigned>(at_.col) * 17u +
+                               (at_.row_known ? 1u : 0u) + (at_.col_known ? 2u : 0u)) %
+                              kept_way_room;
+        KeptWay& kept = (*kept_ways_)[slot];
+        const CursorPlace& f = kept.from;
+        if (kept.valid && kept.row == row && kept.col == col && f.row_known == at_.row_known &&
+            f.col_known == at_.col_known && f.row == at_.row && f.col == at_.col)
+            return kept.way;
+        kept.way = moves_.way_to(at_, row, col);
+        kept.valid = true;
+        kept.from = at_;
+        kept.row = row;
+        kept.col = col;
+        return kept.way;
+    }
     return moves_.way_to(at_, row, col, [this](int r, int from, int to, size_t limit, std::string& out) {
         return again(r, from, to, limit, out);
     });
@@ -247,6 +266,7 @@ std::string TextPainter::full(int cols, int rows, const LcdText& text) {
     cols_ = cols;
     rows_ = rows;
     moves_ = moves(*caps_);
+    kept_ways_ = std::make_shared<std::array<KeptWay, kept_way_room>>();
     std::string out = caps_->sgr0 + caps_->clear;
     at_.forget();
     if (!caps_->clear.empty()) at_.set(0, 0);
