@@ -175,7 +175,10 @@ std::vector<std::string> help_in_lines(KeyNames names, int columns, int lines) {
 }
 
 bool is_other_editors_key(uint16_t key) {
-    for (char c : {'S', 'X', 'Q', 'O', 'W'})
-        if (key == pc_keys::ctrl_with(static_cast<uint8_t>(c))) return true;
+    // Asked at every key: the codes are found once.
+    static const uint16_t keys[] = {pc_keys::ctrl_with('S'), pc_keys::ctrl_with('X'), pc_keys::ctrl_with('Q'),
+                                    pc_keys::ctrl_with('O'), pc_keys::ctrl_with('W')};
+    for (uint16_t k : keys)
+        if (key == k) return true;
     return false;
 }
