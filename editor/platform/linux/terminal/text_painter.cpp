@@ -9,6 +9,8 @@
 //   the whole picture (full).
 #include "platform/linux/terminal/text_painter.h"
 
+#include <utility>
+
 #include <cstring>
 
 #include "platform/linux/terminal/too_small_message.h"
@@ -238,27 +240,27 @@ std::string TextPainter::changes(const LcdText& text, int whole_row) {
     if (!moved_by_one[0] && !moved_by_one[1]) return diff(text, whole_row);
     // The scrolls first, so that writing the window again is given up as
     // soon as it is longer than a scroll (it is taken when it is as short).
-    TextPainter chosen = *this;
+    TextPainter chosen(*caps_);  // the first scroll weighed fills it in
     std::string best;
     bool scroll = false;
     for (int direction : {-1, 1}) {
         if (!moved_by_one[direction > 0]) continue;
-        TextPainter after = *this;
+        TextPainter after(*caps_);
         std::string out = scrolled(direction, after);
         out += after.diff(text, whole_row);
         if (!scroll || out.size() < best.size()) {
             best = out;
-            chosen = after;
+            chosen = std::move(after);
             scroll = true;
         }
     }
     TextPainter plain = *this;
     std::string written = plain.diff(text, whole_row, best.size());
     if (written.size() <= best.size()) {
-        *this = plain;
+        *this = std::move(plain);
         return written;
     }
-    *this = chosen;
+    *this = std::move(chosen);
     return best;
 }
 
