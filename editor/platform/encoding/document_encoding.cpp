@@ -106,6 +106,13 @@ bool utf8_to_editor(const uint8_t* p, size_t n, DocumentForm* form, std::string*
             i = run;
             continue;
         }
+        if (p[i] == lf) {  // a line end, on every line: no variant, itself in Shift-JIS
+            if (form->lf_line_ends) *editor += static_cast<char>(cr);
+            *editor += static_cast<char>(lf);
+            at.step(lf);
+            ++i;
+            continue;
+        }
         Utf8Char d = decode_utf8(p + i, n - i);
         if (d.length == 0) return fail(failure, ConversionFailure::not_utf8, p[i], at);
         uint32_t cp = d.code_point;
@@ -176,8 +183,54 @@ int32_t unicode_of(uint16_t code, const DocumentForm& form) {
 
 }  // namespace
 
+namespace {
+
+bool converted(const uint8_t* file, size_t size, EncodingChoice choice, std::string* editor, DocumentForm* form,
+               ConversionFailure* failure);
+
+// The last conversion: the start tells the document's form from the same
+// bytes the load then reads, so the second is a compare and a copy.
+struct KeptConversion {
+    bool valid = false;
+    std::string file;
+    EncodingChoice choice = EncodingChoice::automatic;
+    std::string editor;
+    DocumentForm form;
+    ConversionFailure failure;
+    bool ok = false;
+};
+KeptConversion kept_conversion;
+constexpr size_t kept_conversion_room = 64 * 1024;  // a document's file and more; a larger text is not kept
+
+}  // namespace
+
 bool file_to_editor_form(const uint8_t* file, size_t size, EncodingChoice choice, std::string* editor,
                          DocumentForm* form, ConversionFailure* failure) {
+    KeptConversion& k = kept_conversion;
+    if (k.valid && k.choice == choice && k.file.size() == size && (size == 0 || memcmp(k.file.data(), file, size) == 0)) {
+        *editor = k.editor;
+        *form = k.form;
+        *failure = k.failure;
+        return k.ok;
+    }
+    if (size > kept_conversion_room) {
+        k.valid = false;
+        return converted(file, size, choice, editor, form, failure);
+    }
+    k.ok = converted(file, size, choice, &k.editor, &k.form, &k.failure);
+    k.file.assign(reinterpret_cast<const char*>(file), size);
+    k.choice = choice;
+    k.valid = true;
+    *editor = k.editor;
+    *form = k.form;
+    *failure = k.failure;
+    return k.ok;
+}
+
+namespace {
+
+bool converted(const uint8_t* file, size_t size, EncodingChoice choice, std::string* editor, DocumentForm* form,
+               ConversionFailure* failure) {
     *form = DocumentForm();
     *failure = ConversionFailure();
     editor->clear();
@@ -190,6 +243,7 @@ bool file_to_editor_form(const uint8_t* file, size_t size, EncodingChoice choice
             form->byte_order_mark = mark;
             form->lf_line_ends = crs == 0;
             size_t skip = mark ? 3 : 0;
+            editor->reserve(size + (form->lf_line_ends ? lfs : 0));
             return utf8_to_editor(file + skip, size - skip, form, editor, failure);
         }
     }
@@ -213,6 +267,8 @@ bool file_to_editor_form(const uint8_t* file, size_t size, EncodingChoice choice
     }
     return true;
 }
+
+}  // namespace
 
 namespace {
 
