@@ -89,6 +89,20 @@ bool fail(ConversionFailure* failure, ConversionFailure::Kind kind, uint32_t cod
 
 // UTF-8 text (after its byte-order mark) into Shift-JIS, noting which
 // form of each variant pair it uses.
+// Whether the 8 bytes at p are ASCII that utf8_to_editor passes over as
+// they are: none a LF, a backslash or a tilde.
+bool plain_ascii_word(const uint8_t* p) {
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    uint64_t w;
+    memcpy(&w, p, 8);
+    if (w & highs) return false;
+    for (uint8_t b : {lf, uint8_t{0x5C}, uint8_t{0x7E}}) {
+        const uint64_t x = w ^ (ones * b);
+        if ((x - ones) & ~x & highs) return false;  // a byte of x is zero
+    }
+    return true;
+}
+
 bool utf8_to_editor(const uint8_t* p, size_t n, DocumentForm* form, std::string* editor,
                     ConversionFailure* failure) {
     enum Seen : uint8_t { neither, usual_first, other_first };
@@ -99,6 +113,7 @@ bool utf8_to_editor(const uint8_t* p, size_t n, DocumentForm* form, std::string*
         // A run of ASCII that holds no variant form and no line end goes
         // over as it is.
         size_t run = i;
+        while (run + 8 <= n && plain_ascii_word(p + run)) run += 8;
         while (run < n && p[run] < 0x80 && p[run] != lf && p[run] != 0x5C && p[run] != 0x7E) ++run;
         if (run > i) {
             editor->append(reinterpret_cast<const char*>(p + i), run - i);
