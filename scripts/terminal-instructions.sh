@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${MIBR_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIBR_BUILD_TESTS=ON >/dev/null
-cmake --build "$build" -j "${JOBS:-6}" --target mibr mkfont mkdict >/dev/null
+cmake --build "$build" -j "${JOBS:-6}" --target mibr mkfont mkdict mkpredict >/dev/null
 root="$(cd "$build" && pwd)/key-instructions-root"
 MIBR_ROOT="$root" bash scripts/prepare-resources.sh "$build" >/dev/null
 python3 bench/terminal_instructions.py "$build/editor/mibr" "$root" "$@"

@@ -15,3 +15,5 @@ inline uint16_t is_sjis_lead(uint16_t byte) {
 uint16_t sjis_to_jis(uint16_t sjis);
 uint16_t jis_to_sjis(uint16_t jis);
 uint16_t to_full_width(uint16_t byte);     // >= 100h, or the byte unchanged
+// The JIS code each single byte is drawn with: its full-width form's.
+extern const uint16_t SingleByteJis[256];

@@ -13,21 +13,6 @@ namespace {
 constexpr uint8_t cr = 0x0D;
 constexpr uint8_t tab = 0x09;
 
-// The JIS code each single byte is drawn with (its full-width form), looked
-// up: every character of a row of ASCII asks it.  Filled before main from
-// the conversions themselves.
-struct SingleByteCodes {
-    uint16_t jis[256];
-};
-
-SingleByteCodes make_single_byte_codes() {
-    SingleByteCodes t = {};
-    for (int c = 0; c < 256; ++c) t.jis[c] = sjis_to_jis(to_full_width(static_cast<uint16_t>(c)));
-    return t;
-}
-
-const SingleByteCodes single_byte_codes = make_single_byte_codes();
-
 int cursor_text_row() { return ViewState.cursor_line - ViewState.top_line; }
 
 void draw_cell(uint16_t jis, int x, int y) {
@@ -60,7 +45,7 @@ bool draw_characters(const uint8_t* text, int count, int16_t row, int pass_over_
             x = left_margin +
                 (static_cast<unsigned>(x - left_margin) / tab_width + 1) * tab_width;
         } else {
-            const uint16_t code = single_byte_codes.jis[c];
+            const uint16_t code = SingleByteJis[c];
             if (!passed_over) draw_cell(code, x, y);
             x += full_advance;
         }

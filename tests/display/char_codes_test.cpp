@@ -157,3 +157,8 @@ TEST(CharCodes, SymbolTableEndsAfter88Entries) {
     EXPECT_EQ(HalfToFullSymbols[88], 0);
     for (int i = 0; i < 88; ++i) EXPECT_NE(HalfToFullSymbols[i], 0) << i;
 }
+
+TEST(CharCodes, TheSingleByteTableIsTheConversions) {
+    for (int c = 0; c < 256; ++c)
+        EXPECT_EQ(SingleByteJis[c], sjis_to_jis(to_full_width(static_cast<uint16_t>(c)))) << "byte " << c;
+}

@@ -190,3 +190,21 @@ TEST(DocumentEncoding, EncodingNames) {
 }
 
 }  // namespace
+
+// The last conversion is kept for the same bytes read again: other bytes of
+// the same length, or another choice, are converted afresh.
+TEST(DocumentEncoding, AConversionKeptIsOnlyGivenForTheSameBytesAndChoice) {
+    const std::string utf8_yen = "\xC2\xA5" "a\n";  // ¥ is 5Ch in Shift-JIS
+    const std::string latin = "\xC2\xA6" "a\n";     // ¦ has no Shift-JIS form
+    EXPECT_TRUE(open_file(utf8_yen).ok);
+    EXPECT_FALSE(open_file(latin).ok);
+    Converted again = open_file(utf8_yen);
+    ASSERT_TRUE(again.ok);
+    EXPECT_EQ(again.editor, "\x5C" "a\r\n");
+    EXPECT_TRUE(again.form.utf8);
+    Converted as_sjis = open_file(utf8_yen, EncodingChoice::shift_jis);
+    ASSERT_TRUE(as_sjis.ok);
+    EXPECT_FALSE(as_sjis.form.utf8);
+    EXPECT_EQ(as_sjis.editor, "\xC2\xA5" "a\r\n");
+    EXPECT_EQ(open_file(utf8_yen).editor, "\x5C" "a\r\n");
+}

@@ -89,6 +89,20 @@ bool fail(ConversionFailure* failure, ConversionFailure::Kind kind, uint32_t cod
 
 // UTF-8 text (after its byte-order mark) into Shift-JIS, noting which
 // form of each variant pair it uses.
+// Whether the 8 bytes at p are ASCII that utf8_to_editor passes over as
+// they are: none a LF, a backslash or a tilde.
+bool plain_ascii_word(const uint8_t* p) {
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    uint64_t w;
+    memcpy(&w, p, 8);
+    if (w & highs) return false;
+    for (uint8_t b : {lf, uint8_t{0x5C}, uint8_t{0x7E}}) {
+        const uint64_t x = w ^ (ones * b);
+        if ((x - ones) & ~x & highs) return false;  // a byte of x is zero
+    }
+    return true;
+}
+
 bool utf8_to_editor(const uint8_t* p, size_t n, DocumentForm* form, std::string* editor,
                     ConversionFailure* failure) {
     enum Seen : uint8_t { neither, usual_first, other_first };
@@ -99,11 +113,19 @@ bool utf8_to_editor(const uint8_t* p, size_t n, DocumentForm* form, std::string*
         // A run of ASCII that holds no variant form and no line end goes
         // over as it is.
         size_t run = i;
+        while (run + 8 <= n && plain_ascii_word(p + run)) run += 8;
         while (run < n && p[run] < 0x80 && p[run] != lf && p[run] != 0x5C && p[run] != 0x7E) ++run;
         if (run > i) {
             editor->append(reinterpret_cast<const char*>(p + i), run - i);
             at.column += static_cast<uint32_t>(run - i);
             i = run;
+            continue;
+        }
+        if (p[i] == lf) {  // a line end, on every line: no variant, itself in Shift-JIS
+            if (form->lf_line_ends) *editor += static_cast<char>(cr);
+            *editor += static_cast<char>(lf);
+            at.step(lf);
+            ++i;
             continue;
         }
         Utf8Char d = decode_utf8(p + i, n - i);
@@ -176,8 +198,54 @@ int32_t unicode_of(uint16_t code, const DocumentForm& form) {
 
 }  // namespace
 
+namespace {
+
+bool converted(const uint8_t* file, size_t size, EncodingChoice choice, std::string* editor, DocumentForm* form,
+               ConversionFailure* failure);
+
+// The last conversion: the start tells the document's form from the same
+// bytes the load then reads, so the second is a compare and a copy.
+struct KeptConversion {
+    bool valid = false;
+    std::string file;
+    EncodingChoice choice = EncodingChoice::automatic;
+    std::string editor;
+    DocumentForm form;
+    ConversionFailure failure;
+    bool ok = false;
+};
+KeptConversion kept_conversion;
+constexpr size_t kept_conversion_room = 64 * 1024;  // a document's file and more; a larger text is not kept
+
+}  // namespace
+
 bool file_to_editor_form(const uint8_t* file, size_t size, EncodingChoice choice, std::string* editor,
                          DocumentForm* form, ConversionFailure* failure) {
+    KeptConversion& k = kept_conversion;
+    if (k.valid && k.choice == choice && k.file.size() == size && (size == 0 || memcmp(k.file.data(), file, size) == 0)) {
+        *editor = k.editor;
+        *form = k.form;
+        *failure = k.failure;
+        return k.ok;
+    }
+    if (size > kept_conversion_room) {
+        k.valid = false;
+        return converted(file, size, choice, editor, form, failure);
+    }
+    k.ok = converted(file, size, choice, &k.editor, &k.form, &k.failure);
+    k.file.assign(reinterpret_cast<const char*>(file), size);
+    k.choice = choice;
+    k.valid = true;
+    *editor = k.editor;
+    *form = k.form;
+    *failure = k.failure;
+    return k.ok;
+}
+
+namespace {
+
+bool converted(const uint8_t* file, size_t size, EncodingChoice choice, std::string* editor, DocumentForm* form,
+               ConversionFailure* failure) {
     *form = DocumentForm();
     *failure = ConversionFailure();
     editor->clear();
@@ -190,6 +258,7 @@ bool file_to_editor_form(const uint8_t* file, size_t size, EncodingChoice choice
             form->byte_order_mark = mark;
             form->lf_line_ends = crs == 0;
             size_t skip = mark ? 3 : 0;
+            editor->reserve(size + (form->lf_line_ends ? lfs : 0));
             return utf8_to_editor(file + skip, size - skip, form, editor, failure);
         }
     }
@@ -213,6 +282,8 @@ bool file_to_editor_form(const uint8_t* file, size_t size, EncodingChoice choice
     }
     return true;
 }
+
+}  // namespace
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,13 @@ void set_new_document_encoding(EncodingChoice c) { new_choice = c; }
 
 EncodingChoice reading_encoding(const uint8_t* file, size_t size) {
     if (choice != EncodingChoice::automatic || new_choice != EncodingChoice::utf8) return choice;
-    for (size_t i = 0; i < size; ++i)
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {  // eight bytes at a time, as most are ASCII
+        uint64_t w;
+        memcpy(&w, file + i, 8);
+        if (w & 0x8080808080808080ull) return choice;
+    }
+    for (; i < size; ++i)
         if (file[i] >= 0x80) return choice;
     return new_choice;
 }
@@ -57,8 +64,10 @@ int32_t dos_read_document(FILE* f, uint8_t* text, size_t limit, char* message, s
     const size_t most = 3 * limit + 3;
     static_assert(most_document_file_bytes == 3 * 16000 + 3, "the editor's limit");
     too_large_bytes = 0;
-    std::vector<uint8_t> file(most + 1);
-    size_t n = fread(file.data(), 1, file.size(), f);
+    // Not zeroed first: fread fills what is read.
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[most + 1]);
+    uint8_t* const file = buffer.get();
+    size_t n = fread(file, 1, most + 1, f);
     if (ferror(f) != 0) return document_read_error;
     if (n > most) {
         struct stat st;
@@ -69,7 +78,7 @@ int32_t dos_read_document(FILE* f, uint8_t* text, size_t limit, char* message, s
     std::string editor;
     DocumentForm form;
     ConversionFailure failure;
-    if (!file_to_editor_form(file.data(), n, reading_encoding(file.data(), n), &editor, &form, &failure)) {
+    if (!file_to_editor_form(file, n, reading_encoding(file, n), &editor, &form, &failure)) {
         snprintf(message, message_size, "Not opened: %s", describe_failure(failure).c_str());
         return document_refused;
     }

@@ -1,6 +1,7 @@
 #include "platform/screen/editor_font_glyphs.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "platform/files/dos_paths.h"
@@ -11,8 +12,11 @@ bool read_editor_font(std::vector<uint8_t>& font) {
     for (const char* path : font_paths) {
         FILE* f = std::fopen(dos_host_path(path).c_str(), "rb");
         if (!f) continue;
-        font.assign(8 * 6878, 0);
-        font.resize(std::fread(font.data(), 1, font.size(), f));
+        // Read into a buffer not zeroed first, then taken as far as read.
+        const size_t room = 8 * 6878;
+        std::unique_ptr<uint8_t[]> buffer(new uint8_t[room]);
+        const size_t n = std::fread(buffer.get(), 1, room, f);
+        font.assign(buffer.get(), buffer.get() + n);
         std::fclose(f);
         return true;
     }

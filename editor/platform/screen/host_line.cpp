@@ -129,7 +129,42 @@ std::string help_text(const HostLineFacts& f) {
 
 std::string shortened_to_columns(const std::string& s, int columns) { return shortened(s, columns); }
 
+namespace {
+
+bool same_form(const DocumentForm& a, const DocumentForm& b) {
+    if (a.utf8 != b.utf8 || a.byte_order_mark != b.byte_order_mark || a.lf_line_ends != b.lf_line_ends) return false;
+    for (int i = 0; i < variant_pair_count; ++i)
+        if (a.other_form[i] != b.other_form[i] || a.both_forms[i] != b.both_forms[i]) return false;
+    return true;
+}
+
+bool same_facts(const HostLineFacts& a, const HostLineFacts& b) {
+    return a.name == b.name && same_form(a.form, b.form) && a.modified == b.modified && a.saved == b.saved &&
+           a.saved_hour == b.saved_hour && a.saved_minute == b.saved_minute && a.kana == b.kana &&
+           a.learning == b.learning && a.message == b.message && a.keys == b.keys && a.help == b.help &&
+           a.help_inline == b.help_inline;
+}
+
+std::string formatted(const HostLineFacts& f, int columns);
+
+}  // namespace
+
+// The line is asked for at every key and its facts seldom change: the
+// last one is kept.
 std::string format_host_line(const HostLineFacts& f, int columns) {
+    static HostLineFacts last_facts;
+    static int last_columns = -1;
+    static std::string last_line;
+    if (columns == last_columns && same_facts(f, last_facts)) return last_line;
+    last_line = formatted(f, columns);
+    last_facts = f;
+    last_columns = columns;
+    return last_line;
+}
+
+namespace {
+
+std::string formatted(const HostLineFacts& f, int columns) {
     std::vector<std::string> rests;
     if (!f.message.empty())
         rests = {f.message};
@@ -153,6 +188,8 @@ std::string format_host_line(const HostLineFacts& f, int columns) {
     if (rests.size() > 1 && text_columns(joined(f.name, rest)) > columns) rest = rests[1];
     return name_and_rest(f.name, rest, columns);
 }
+
+}  // namespace
 
 void host_message(const std::string& utf8, bool with_bell) {
     message = utf8;

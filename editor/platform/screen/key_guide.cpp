@@ -86,7 +86,9 @@ const char help_guide_title[] = "Help (any key goes back)";
 
 const char other_editors_key_hint[] = "F2 saves, F3 quits, F1 shows the keys";
 
-std::string key_guide(KeyNames names, int columns) {
+namespace {
+
+std::string chosen_guide(KeyNames names, int columns) {
     if (names == KeyNames::with_alt_digits) {
         for (const char* g : alt_digit_guides)
             if (text_columns(g) <= columns) return g;
@@ -95,6 +97,20 @@ std::string key_guide(KeyNames names, int columns) {
             if (text_columns(g) <= columns) return g;
     }
     return std::string();
+}
+
+}  // namespace
+
+// Asked for at every key with the same width: the last answer is kept.
+std::string key_guide(KeyNames names, int columns) {
+    static KeyNames last_names = KeyNames::none;
+    static int last_columns = -1;
+    static std::string last_guide;
+    if (names != last_names || columns != last_columns) {
+        last_guide = chosen_guide(names, columns);
+        last_names = names, last_columns = columns;
+    }
+    return last_guide;
 }
 
 bool help_screen_up() {
@@ -159,7 +175,10 @@ std::vector<std::string> help_in_lines(KeyNames names, int columns, int lines) {
 }
 
 bool is_other_editors_key(uint16_t key) {
-    for (char c : {'S', 'X', 'Q', 'O', 'W'})
-        if (key == pc_keys::ctrl_with(static_cast<uint8_t>(c))) return true;
+    // Asked at every key: the codes are found once.
+    static const uint16_t keys[] = {pc_keys::ctrl_with('S'), pc_keys::ctrl_with('X'), pc_keys::ctrl_with('Q'),
+                                    pc_keys::ctrl_with('O'), pc_keys::ctrl_with('W')};
+    for (uint16_t k : keys)
+        if (key == k) return true;
     return false;
 }

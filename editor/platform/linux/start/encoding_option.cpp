@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/platform.h"
 #include "platform/encoding/document_file.h"
@@ -46,16 +46,17 @@ void tell_document_form(int argc, char** argv) {
     // file too large for any form is the editor's to tell.
     std::FILE* f = dos_open(argv[1], "rb");
     if (f == nullptr) return;
-    std::vector<uint8_t> bytes(most_document_file_bytes + 1);
-    size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
+    // Not zeroed first: fread fills what is read.
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[most_document_file_bytes + 1]);
+    const uint8_t* const bytes = buffer.get();
+    size_t n = std::fread(buffer.get(), 1, most_document_file_bytes + 1, f);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed || n > most_document_file_bytes) return;
-    bytes.resize(n);
     std::string editor;
     DocumentForm form;
     ConversionFailure failure;
-    if (!file_to_editor_form(bytes.data(), bytes.size(), reading_encoding(bytes.data(), bytes.size()), &editor, &form, &failure)) return;
+    if (!file_to_editor_form(bytes, n, reading_encoding(bytes, n), &editor, &form, &failure)) return;
     std::fputs(describe_form(form, shown_name(argv[1]).c_str()).c_str(), stderr);
     std::fflush(stderr);
 }

@@ -7,8 +7,11 @@ std::string TerminalHostRows::update(const TerminalCaps& caps, int first_row, in
     if (first_row != first_ || cols != cols_ || rows != rows_) {
         // Another size: what was shown is gone with the screen's repaint.
         shown_.clear();
+        given_valid_ = false;
         first_ = first_row, cols_ = cols, rows_ = rows;
     }
+    // The same lines as the last time at the same size: nothing to send.
+    if (given_valid_ && lines == given_) return std::string();
     std::string out;
     const size_t count = lines.size() > shown_.size() ? lines.size() : shown_.size();
     std::vector<std::string> now;
@@ -26,5 +29,7 @@ std::string TerminalHostRows::update(const TerminalCaps& caps, int first_row, in
     }
     while (!now.empty() && now.back().empty() && now.size() > lines.size()) now.pop_back();
     shown_ = now;
+    given_ = lines;
+    given_valid_ = true;
     return out.empty() ? out : caps.sc + out + caps.rc;
 }

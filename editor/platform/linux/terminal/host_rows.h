@@ -14,7 +14,7 @@
 class TerminalHostRows {
 public:
     // The screen was painted afresh: none of the rows is on it.
-    void forget() { shown_.clear(); }
+    void forget() { shown_.clear(), given_.clear(), given_valid_ = false; }
     // What brings the terminal's rows from first_row on to lines (each cut
     // to cols columns), blanking rows shown before that now have none;
     // empty when nothing changed.  caps must have sc and rc.
@@ -23,5 +23,7 @@ public:
 
 private:
     std::vector<std::string> shown_;  // row first_ + i shows shown_[i]
+    std::vector<std::string> given_;  // the lines that made shown_
+    bool given_valid_ = false;
     int first_ = -1, cols_ = 0, rows_ = 0;
 };

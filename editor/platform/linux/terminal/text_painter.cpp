@@ -9,6 +9,8 @@
 //   the whole picture (full).
 #include "platform/linux/terminal/text_painter.h"
 
+#include <utility>
+
 #include <cstring>
 
 #include "platform/linux/terminal/too_small_message.h"
@@ -62,6 +64,25 @@ bool TextPainter::again(int row, int from, int to, size_t limit, std::string& ou
 }
 
 std::string TextPainter::way_to(int row, int col) const {
+    if (at_.is(row, col)) return std::string();
+    // Only a way to the right from a known column may write cells again.
+    if (kept_ways_ && !(at_.row_known && at_.col_known && col > at_.col)) {
+        const unsigned slot = (static_cast<unsigned>(row) * 31u + static_cast<unsigned>(col) * 7u +
+                               static_cast<unsigned>(at_.row) * 131u + static_cast<unsigned>(at_.col) * 17u +
+                               (at_.row_known ? 1u : 0u) + (at_.col_known ? 2u : 0u)) %
+                              kept_way_room;
+        KeptWay& kept = (*kept_ways_)[slot];
+        const CursorPlace& f = kept.from;
+        if (kept.valid && kept.row == row && kept.col == col && f.row_known == at_.row_known &&
+            f.col_known == at_.col_known && f.row == at_.row && f.col == at_.col)
+            return kept.way;
+        kept.way = moves_.way_to(at_, row, col);
+        kept.valid = true;
+        kept.from = at_;
+        kept.row = row;
+        kept.col = col;
+        return kept.way;
+    }
     return moves_.way_to(at_, row, col, [this](int r, int from, int to, size_t limit, std::string& out) {
         return again(r, from, to, limit, out);
     });
@@ -219,27 +240,27 @@ std::string TextPainter::changes(const LcdText& text, int whole_row) {
     if (!moved_by_one[0] && !moved_by_one[1]) return diff(text, whole_row);
     // The scrolls first, so that writing the window again is given up as
     // soon as it is longer than a scroll (it is taken when it is as short).
-    TextPainter chosen = *this;
+    TextPainter chosen(*caps_);  // the first scroll weighed fills it in
     std::string best;
     bool scroll = false;
     for (int direction : {-1, 1}) {
         if (!moved_by_one[direction > 0]) continue;
-        TextPainter after = *this;
+        TextPainter after(*caps_);
         std::string out = scrolled(direction, after);
         out += after.diff(text, whole_row);
         if (!scroll || out.size() < best.size()) {
             best = out;
-            chosen = after;
+            chosen = std::move(after);
             scroll = true;
         }
     }
     TextPainter plain = *this;
     std::string written = plain.diff(text, whole_row, best.size());
     if (written.size() <= best.size()) {
-        *this = plain;
+        *this = std::move(plain);
         return written;
     }
-    *this = chosen;
+    *this = std::move(chosen);
     return best;
 }
 
@@ -247,6 +268,7 @@ std::string TextPainter::full(int cols, int rows, const LcdText& text) {
     cols_ = cols;
     rows_ = rows;
     moves_ = moves(*caps_);
+    kept_ways_ = std::make_shared<std::array<KeptWay, kept_way_room>>();
     std::string out = caps_->sgr0 + caps_->clear;
     at_.forget();
     if (!caps_->clear.empty()) at_.set(0, 0);

@@ -10,7 +10,9 @@
 // column whichever it is, so nothing after them shifts.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/linux/terminal/cursor_path.h"
@@ -77,4 +79,15 @@ private:
     bool cursor_visible_ = true;
     CursorMoves moves_;  // from caps_, when the picture is drawn whole
     CursorPlace at_;
+    // The ways found where no cell in between could be written again, by
+    // the cursor's place and the goal: they depend on moves_ alone, so a
+    // copy of the painter shares them until it draws whole.
+    struct KeptWay {
+        bool valid = false;
+        CursorPlace from;
+        int row = 0, col = 0;
+        std::string way;
+    };
+    static constexpr unsigned kept_way_room = 256;
+    std::shared_ptr<std::array<KeptWay, kept_way_room>> kept_ways_;
 };
