@@ -67,8 +67,8 @@ std::string mode_of(const std::string& path) {
 class HangUp : public ::testing::Test {
 protected:
     void SetUp() override {
-#if !MIBR_HAVE_TERMKEY
-        GTEST_SKIP() << "built without libtermkey";
+#if !MIBR_HAVE_TERMINAL
+        GTEST_SKIP() << "built without the terminal front end (tinfo)";
 #endif
         if (!on_path("tmux")) GTEST_SKIP() << "tmux is not installed";
     }

@@ -6,7 +6,7 @@
 
 #include "platform/linux/terminal/terminal_caps.h"
 
-#if MIBR_HAVE_TERMKEY
+#if MIBR_HAVE_TERMINAL
 
 #include <curses.h>
 #include <term.h>

@@ -51,8 +51,8 @@ std::string loaded_objects(pid_t pid) { return output_of("awk '{print $6}' /proc
 class TerminalEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-#if !MIBR_HAVE_TERMKEY
-        GTEST_SKIP() << "built without libtermkey";
+#if !MIBR_HAVE_TERMINAL
+        GTEST_SKIP() << "built without the terminal front end (tinfo)";
 #endif
         if (!on_path("tmux")) GTEST_SKIP() << "tmux is not installed";
     }

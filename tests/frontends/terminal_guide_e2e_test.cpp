@@ -19,7 +19,7 @@ const std::string key_names = "F1/Alt+1 help  F2/Alt+2 save  F3/Alt+3 quit  F10/
 class TerminalGuide : public ::testing::Test {
 protected:
     void SetUp() override {
-#if !MIBR_HAVE_TERMKEY
+#if !MIBR_HAVE_TERMINAL
         GTEST_SKIP() << "built without the terminal front end";
 #endif
         if (!on_path("tmux")) GTEST_SKIP() << "tmux is not installed";

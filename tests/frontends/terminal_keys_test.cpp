@@ -9,7 +9,7 @@
 #include "platform/linux/terminal/terminal_keys.h"
 #include "frontends/us_keyboard.h"
 
-#if MIBR_HAVE_TERMKEY
+#if MIBR_HAVE_TERMINAL
 
 namespace {
 
@@ -199,6 +199,6 @@ TEST(TerminalKeys, LongPastesAreDecodedWhole) {
 
 #else
 
-TEST(TerminalKeys, NeedsLibtermkey) { GTEST_SKIP() << "built without libtermkey"; }
+TEST(TerminalKeys, NeedsTheTerminalFrontEnd) { GTEST_SKIP() << "built without the terminal front end (tinfo)"; }
 
 #endif

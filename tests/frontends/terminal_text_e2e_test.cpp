@@ -18,7 +18,7 @@ using namespace e2e;
 class TerminalText : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-#if !MIBR_HAVE_TERMKEY
+#if !MIBR_HAVE_TERMINAL
         GTEST_SKIP() << "built without the terminal front end";
 #endif
         if (!on_path("tmux")) GTEST_SKIP() << "tmux is not installed";
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Terms, TerminalText, ::testing::Values("xterm-256color"
 
 // The lcd picture needs 122 x 34: at 80 x 24 it asks for that size.
 TEST(TerminalLcd, NeedsItsOwnSize) {
-#if !MIBR_HAVE_TERMKEY
+#if !MIBR_HAVE_TERMINAL
     GTEST_SKIP() << "built without the terminal front end";
 #endif
     if (!on_path("tmux")) GTEST_SKIP() << "tmux is not installed";
@@ -373,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(Terms, TerminalSystemText, ::testing::Values("xterm-256
 // The host's line takes the row under the frame only where there is one:
 // at 54 x 9 the editor works without it.
 TEST(TerminalHostLine, OnlyWhereTheTerminalHasATenthRow) {
-#if !MIBR_HAVE_TERMKEY
+#if !MIBR_HAVE_TERMINAL
     GTEST_SKIP() << "built without the terminal front end";
 #endif
     if (!on_path("tmux")) GTEST_SKIP() << "tmux is not installed";

@@ -17,7 +17,7 @@
 #include "platform/screen/lcd_text.h"
 #include "platform/encoding/utf8.h"
 
-#if MIBR_HAVE_TERMKEY
+#if MIBR_HAVE_TERMINAL
 
 namespace {
 

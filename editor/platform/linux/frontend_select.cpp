@@ -31,10 +31,10 @@ const Choice all_frontends[] = {
 #else
     {"window", nullptr, "mibr was built without SDL2's headers"},
 #endif
-#if MIBR_HAVE_TERMKEY
+#if MIBR_HAVE_TERMINAL
     {"terminal", &TerminalFrontEnd, nullptr},
 #else
-    {"terminal", nullptr, "mibr was built without libtermkey"},
+    {"terminal", nullptr, "mibr was built without its terminal (no tinfo)"},
 #endif
     {"script", &ScriptFrontEnd, nullptr},
 };

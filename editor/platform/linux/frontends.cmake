@@ -1,11 +1,12 @@
 # The interactive front ends: a desktop window through SDL2 and a terminal
-# through libtermkey (keys) and terminfo (tinfo, the screen's sequences).
+# through terminfo (tinfo: the screen's sequences and the keys' strings;
+# the keys are decoded by the editor itself).
 # Either is left out of the front-end table (asked for, it says why it
 # cannot start) when its library is missing or switched off.  SDL2 is not
 # linked: the window loads it when it starts, so only its headers are
 # needed to build.
 option(MIBR_WITH_SDL2 "Build the desktop window front end (SDL2, loaded at run time)" ON)
-option(MIBR_WITH_TERMKEY "Build the terminal front end (libtermkey and tinfo)" ON)
+option(MIBR_WITH_TERMINAL "Build the terminal front end (tinfo)" ON)
 
 find_package(PkgConfig QUIET)
 
@@ -30,15 +31,14 @@ if(MIBR_WITH_SDL2)
   endif()
 endif()
 
-if(MIBR_WITH_TERMKEY)
+if(MIBR_WITH_TERMINAL)
   if(PkgConfig_FOUND)
-    pkg_check_modules(MIBR_TERMKEY QUIET IMPORTED_TARGET termkey)
     pkg_check_modules(MIBR_TINFO QUIET IMPORTED_TARGET tinfo)
   endif()
-  if(MIBR_TERMKEY_FOUND AND MIBR_TINFO_FOUND)
-    target_link_libraries(mibr_platform PUBLIC PkgConfig::MIBR_TERMKEY PkgConfig::MIBR_TINFO)
-    target_compile_definitions(mibr_platform PUBLIC MIBR_HAVE_TERMKEY=1)
+  if(MIBR_TINFO_FOUND)
+    target_link_libraries(mibr_platform PUBLIC PkgConfig::MIBR_TINFO)
+    target_compile_definitions(mibr_platform PUBLIC MIBR_HAVE_TERMINAL=1)
   else()
-    message(STATUS "libtermkey or tinfo (libncurses-dev) not found: mibr is built without its terminal front end")
+    message(STATUS "tinfo (libncurses-dev) not found: mibr is built without its terminal front end")
   endif()
 endif()

@@ -19,7 +19,7 @@
 void trace_read_variable();
 
 // The front ends; the window and the terminal only in builds with their
-// libraries (MIBR_HAVE_SDL2, MIBR_HAVE_TERMKEY).
+// libraries (MIBR_HAVE_SDL2, MIBR_HAVE_TERMINAL).
 extern const FrontEnd ScriptFrontEnd;
 extern const FrontEnd WindowFrontEnd;
 extern const FrontEnd TerminalFrontEnd;

@@ -1,7 +1,7 @@
 // Terminal capabilities through the terminfo library (tinfo).
 #include "platform/linux/terminal/terminal_caps.h"
 
-#if MIBR_HAVE_TERMKEY
+#if MIBR_HAVE_TERMINAL
 
 #include <curses.h>
 #include <term.h>
@@ -123,7 +123,9 @@ struct LoadedEntry {
 };
 std::vector<LoadedEntry> loaded;
 
-bool select_entry(const char* term) {
+}  // namespace
+
+bool use_terminfo_entry(const char* term) {
     for (const LoadedEntry& e : loaded)
         if (e.name == term) {
             set_curterm(e.entry);
@@ -135,10 +137,8 @@ bool select_entry(const char* term) {
     return true;
 }
 
-}  // namespace
-
 bool load_terminal_caps(const char* term, TerminalCaps& caps) {
-    if (!select_entry(term)) return false;
+    if (!use_terminfo_entry(term)) return false;
     TerminalCaps c;
     c.cup = cap("cup");
     c.hpa = cap("hpa");
@@ -184,5 +184,6 @@ std::string TerminalCaps::down(int) const { return std::string(); }
 std::string TerminalCaps::up(int) const { return std::string(); }
 std::string TerminalCaps::region(int, int) const { return std::string(); }
 bool load_terminal_caps(const char*, TerminalCaps&) { return false; }
+bool use_terminfo_entry(const char*) { return false; }
 
 #endif

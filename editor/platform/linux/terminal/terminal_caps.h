@@ -51,3 +51,7 @@ struct TerminalCaps {
 // Reads the terminfo entry of term; false, with caps untouched, when there
 // is none or it cannot place the cursor.
 bool load_terminal_caps(const char* term, TerminalCaps& caps);
+// Makes term's terminfo entry the current one (read once, then kept), as
+// the terminfo library's own calls and names read it; false when there is
+// none.
+bool use_terminfo_entry(const char* term);

@@ -20,7 +20,7 @@
 #include "platform/linux/lcd_catch_up.h"
 #include "platform/linux/linux_platform.h"
 
-#if MIBR_HAVE_TERMKEY
+#if MIBR_HAVE_TERMINAL
 
 #include <errno.h>
 #include <fcntl.h>
@@ -585,4 +585,4 @@ void terminal_mode_changed(uint8_t mode) {
 const FrontEnd TerminalFrontEnd = {"terminal", terminal_start, terminal_poll_keys, terminal_lcd_changed,
                                    terminal_mode_changed, terminal_stop};
 
-#endif  // MIBR_HAVE_TERMKEY
+#endif  // MIBR_HAVE_TERMINAL
