@@ -115,6 +115,62 @@ TEST(TerminalKeys, TextBeyondAscii) {
     EXPECT_EQ(decode("ab\x1b[Ac"), (std::vector<uint16_t>{0x1E61, 0x3062, 0x4800, 0x2E63}));
 }
 
+// Keys whose bytes come one read at a time, each read within the wait for
+// more: the same keys as in one read.
+TEST(TerminalKeys, SequencesSplitAcrossReads) {
+    const char* const sequences[] = {"\x1b[21~", "\x1b[1;5D", "\x1bOP", "\x1b[105;5u", "\x1b[27;5;105~",
+                                     "\x1b" "3", "\x1b[Z", "\xE6\x9D\xB1", "\x1b\x1b[A"};
+    for (const char* whole : sequences) {
+        const std::string bytes = std::string(whole) + "z";
+        TerminalKeyDecoder d("xterm");
+        std::vector<uint16_t> out;
+        bool pending = false;
+        for (char c : bytes) pending = d.feed(&c, 1, out);
+        EXPECT_FALSE(pending) << whole;
+        EXPECT_EQ(out, decode(bytes)) << whole;
+        ASSERT_GE(out.size(), 2u) << whole;
+        EXPECT_EQ(out.back(), 0x2C7A) << whole;
+    }
+}
+
+// What names no key types nothing; what breaks off is dropped up to where
+// it breaks; the key after either is read whole.
+TEST(TerminalKeys, UnknownAndBrokenSequencesKeepTheNextKey) {
+    const std::vector<uint16_t> a = {0x1E61}, up = {0x4800};
+    const struct {
+        const char* bytes;
+        std::vector<uint16_t> keys;
+        const char* what;
+    } cases[] = {
+        {"\x1b[99Xa", a, "a CSI with no key"},
+        {"\x1b[ qa", a, "a CSI with an intermediate byte"},
+        {"\x1b[?1ua", a, "a report (kitty's flags)"},
+        {"\x1b[12;40Ra", a, "the report of the cursor's place"},
+        {"\x1b[57399ua", a, "a kitty key without a character"},
+        {"\x1b[Ea", a, "the keypad's 5"},
+        {"\x80" "a", a, "a C1 control byte"},
+        {"\x1b[1;5\x1b[A", up, "a CSI broken off by the next Esc"},
+        {"\x1b[12\x7f", {0x0E08}, "a CSI broken off by DEL"},
+        {"\x1bO\x1b[A", {0x1800, 0x4800}, "SS3 broken off: Alt+O"},
+        {"\x1b[1;5R", {0x6000}, "Ctrl+F3 in the form of a report"},
+        {"\x1bO5P", {0x5E00}, "Ctrl+F1 with its modifier in SS3"},
+        {"\x1b[1;2A", up, "Shift+Up"},
+        {"\x1b\x1b[A", up, "Alt+Up"},
+        {"\x1b[[A", {0x3B00}, "the Linux console's F1 under another TERM"},
+        {"\xE3\x81" "a", a, "UTF-8 cut short"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.what;
+}
+
+// The entry's own strings come before the xterm forms.
+TEST(TerminalKeys, TheEntrysStringsComeFirst) {
+    EXPECT_EQ(decode("\b", "vt220"), std::vector<uint16_t>{0x0E08});      // kbs=^H: Backspace
+    EXPECT_EQ(decode("\x1b\t", "linux"), std::vector<uint16_t>{0x0F00});  // kcbt: Shift+Tab
+    EXPECT_EQ(decode("\x1b\t", "xterm"), std::vector<uint16_t>{});       // Alt+Tab: no PC key
+    TerminalKeyDecoder none("no-such-terminal");
+    EXPECT_FALSE(none.ok());
+}
+
 TEST(TerminalKeys, LoneEscWaitsForTheTimeout) {
     TerminalKeyDecoder d("xterm");
     ASSERT_TRUE(d.ok());
@@ -131,6 +187,9 @@ TEST(TerminalKeys, LoneEscWaitsForTheTimeout) {
     EXPECT_TRUE(d.feed("\x1b", 1, out));
     d.take(out, true);
     EXPECT_EQ(out, std::vector<uint16_t>{0x011B});
+    // What comes after the wait begins no sequence with it.
+    EXPECT_FALSE(d.feed("[A", 2, out));
+    EXPECT_EQ(out, (std::vector<uint16_t>{0x011B, 0x1A5B, 0x1E41}));
 }
 
 // Bytes fed in pieces of the given sizes (the rest in one), with xterm's
