@@ -74,16 +74,17 @@ public:
     // The most a paste keeps; what comes after it is counted, not kept.
     static constexpr size_t paste_room = 1 << 20;
 
-    // The key the bytes begin with, and how many bytes it took; 0 bytes:
-    // they may begin a longer sequence (never when force is set).  A
-    // sequence that names no key gives a key of type none.
+    // A key read, and how many bytes it took.
     struct Peeked {
         size_t length;
         TerminalKey key;
     };
-    Peeked peek(const char* b, size_t n, bool force) const;
 
 private:
+    // The key the bytes begin with; 0 bytes: they may begin a longer
+    // sequence (never when force is set).  A sequence that names no key
+    // gives a key of type none.
+    Peeked peek(const char* b, size_t n, bool force) const;
     // The terminfo entry's key strings, as a tree of their bytes.
     struct Node {
         uint8_t byte;
