@@ -116,12 +116,13 @@ std::string TerminalCaps::region(int top, int bottom) const { return filled(csr,
 namespace {
 
 // Each entry read stays loaded (tiparm fills parameters in through the
-// current one), once per name.
+// current one), once per name, to the very end: the list is never
+// destroyed, so the entries that are not current stay reachable.
 struct LoadedEntry {
     std::string name;
     TERMINAL* entry;
 };
-std::vector<LoadedEntry> loaded;
+std::vector<LoadedEntry>& loaded = *new std::vector<LoadedEntry>;
 
 }  // namespace
 
