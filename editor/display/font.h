@@ -22,3 +22,25 @@ int32_t open_font();
 void close_font();
 constexpr uint16_t unassigned_mark = 0x222E;
 void draw_glyph(uint16_t jis, int16_t x, int16_t y);
+
+// The glyph each code of the JIS grid (both bytes 21h-7Eh) is drawn with,
+// the unassigned mark already put in place of an unassigned code.
+constexpr int jis_grid_side = 94;
+struct JisGridGlyphTable {
+    int16_t glyph[jis_grid_side * jis_grid_side];
+};
+extern const JisGridGlyphTable JisGridGlyphs;
+
+// The 8 bytes of the glyph draw_glyph places for jis, or null when it
+// places none.  A glyph read from the font file is left in GlyphBuffer.
+const uint8_t* glyph_bits_from_file(uint16_t jis);
+// The same, inline for the glyphs kept in memory, which are nearly all.
+inline const uint8_t* glyph_bits(uint16_t jis) {
+    const unsigned f = (jis >> 8) - 0x21u;
+    const unsigned s = (jis & 0xFFu) - 0x21u;
+    if (f < jis_grid_side && s < jis_grid_side && RamFont != nullptr) {
+        const int16_t n = JisGridGlyphs.glyph[f * jis_grid_side + s];
+        if (n >= 0 && n < ram_glyphs) return RamFont + n * 8;
+    }
+    return glyph_bits_from_file(jis);
+}

@@ -3,6 +3,8 @@
 // ends the row; a TAB jumps to the next tab stop.
 #include "display/text_rows.h"
 
+#include <cstring>
+
 #include "display/char_codes.h"
 #include "display/font.h"
 #include "display/frame_buffer.h"
@@ -15,10 +17,71 @@ constexpr uint8_t tab = 0x09;
 
 int cursor_text_row() { return ViewState.cursor_line - ViewState.top_line; }
 
-void draw_cell(uint16_t jis, int x, int y) {
-    // The pen may run past the right edge on a long message; draw_glyph cuts
-    // the glyph at the screen's edge, and cells beyond it are skipped.
-    if (x < screen_width) draw_glyph(jis, static_cast<int16_t>(x), static_cast<int16_t>(y));
+// A row's glyphs are gathered over a window of eight bytes of its eight
+// pixel rows and put into the image together: each pixel row's eight bytes
+// are read once, the glyphs' pixels put in and the rest kept, for up to
+// seven cells at a time.  The pixels are those of draw_glyph, cell by cell.
+constexpr int window_bytes = 8;
+constexpr int last_window_byte = frame_stride - window_bytes;
+constexpr int glyph_size = 8;           // pixels wide and pixel rows high
+
+struct GlyphWindow {
+    int first_byte;               // -1 while it holds no glyph
+    uint64_t taken;               // the glyphs' pixels: the window's leftmost is bit 63
+    uint64_t ink[glyph_size];     // each pixel row's glyph pixels
+};
+
+// A window's eight bytes as one number, its first byte highest.
+uint64_t read_window(const uint8_t* p) {
+    return uint64_t{p[0]} << 56 | uint64_t{p[1]} << 48 | uint64_t{p[2]} << 40 | uint64_t{p[3]} << 32 |
+           uint64_t{p[4]} << 24 | uint64_t{p[5]} << 16 | uint64_t{p[6]} << 8 | uint64_t{p[7]};
+}
+
+void write_window(uint8_t* p, uint64_t v) {
+    p[0] = static_cast<uint8_t>(v >> 56);
+    p[1] = static_cast<uint8_t>(v >> 48);
+    p[2] = static_cast<uint8_t>(v >> 40);
+    p[3] = static_cast<uint8_t>(v >> 32);
+    p[4] = static_cast<uint8_t>(v >> 24);
+    p[5] = static_cast<uint8_t>(v >> 16);
+    p[6] = static_cast<uint8_t>(v >> 8);
+    p[7] = static_cast<uint8_t>(v);
+}
+
+void put_window(GlyphWindow& w, int y) {
+    if (w.first_byte < 0) return;
+    uint8_t* p = FrameBuffer + y * frame_stride + w.first_byte;
+    const uint64_t kept = ~w.taken;
+    // Written out: the compiler does not unroll the eight rows itself.
+    auto put_row = [&](int k) {
+        uint8_t* q = p + k * frame_stride;
+        write_window(q, (read_window(q) & kept) | w.ink[k]);
+    };
+    put_row(0), put_row(1), put_row(2), put_row(3);
+    put_row(4), put_row(5), put_row(6), put_row(7);
+    w.first_byte = -1;
+}
+
+// Whether a glyph at x (the glyph's eight pixels) fits the window.
+bool fits(const GlyphWindow& w, int x) {
+    return w.first_byte >= 0 && x + glyph_size <= (w.first_byte + window_bytes) * 8;
+}
+
+void place_glyph(GlyphWindow& w, const uint8_t* glyph, int x, int y) {
+    if (!fits(w, x)) {
+        put_window(w, y);
+        const int b = static_cast<unsigned>(x) / 8;
+        w.first_byte = b < last_window_byte ? b : last_window_byte;
+        w.taken = 0;
+        for (uint64_t& row : w.ink) row = 0;
+    }
+    const int shift = 64 - glyph_size - (x - 8 * w.first_byte);
+    w.taken |= uint64_t{0xFF} << shift;
+    auto ink_row = [&](int k) { w.ink[k] |= uint64_t{glyph[k]} << shift; };
+    ink_row(0), ink_row(1), ink_row(2), ink_row(3);
+    ink_row(4), ink_row(5), ink_row(6), ink_row(7);
+    // GlyphBuffer holds the glyph last fetched, as draw_glyph leaves it.
+    if (glyph != GlyphBuffer) memcpy(GlyphBuffer, glyph, sizeof GlyphBuffer);
 }
 
 // Draws the characters of text on row; in cursor mode on the cursor's row,
@@ -26,32 +89,47 @@ void draw_cell(uint16_t jis, int x, int y) {
 // True when the text ended at a CR.
 bool draw_characters(const uint8_t* text, int count, int16_t row, int pass_over_limit) {
     int x = left_margin;
-    int y = text_top + row * line_height;
+    const int y = text_top + row * line_height;
+    // Glyphs that would leave the image (a row below the screen, a cell at
+    // its right edge) are drawn one by one, cut where the image ends.
+    const bool whole_rows = y >= 0 && y + glyph_size <= screen_height;
+    GlyphWindow window;
+    window.first_byte = -1;
+    auto draw_cell = [&window, whole_rows, y](uint16_t jis, int at) {
+        if (whole_rows && at + glyph_size <= screen_width) {
+            if (const uint8_t* glyph = glyph_bits(jis)) place_glyph(window, glyph, at, y);
+        } else if (at < screen_width) {
+            put_window(window, y);
+            draw_glyph(jis, static_cast<int16_t>(at), static_cast<int16_t>(y));
+        }
+    };
     const uint8_t* p = text;
+    bool ended_at_cr = false;
     while (count > 0) {
         uint8_t c = *p++;
         bool passed_over = pass_over_limit >= x + full_advance;
         if (c == cr) {
-            if (!passed_over) draw_cell(line_end_mark, x, y);
-            return true;
+            if (!passed_over) draw_cell(line_end_mark, x);
+            ended_at_cr = true;
+            break;
         }
         if (is_sjis_lead(c)) {
             --count;
             // The partner is taken even when it lies just past count.
             uint16_t code = sjis_to_jis(static_cast<uint16_t>(c << 8 | *p++));
-            if (!passed_over) draw_cell(code, x, y);
+            if (!passed_over) draw_cell(code, x);
             x += full_advance;
         } else if (c == tab) {
             x = left_margin +
                 (static_cast<unsigned>(x - left_margin) / tab_width + 1) * tab_width;
         } else {
-            const uint16_t code = SingleByteJis[c];
-            if (!passed_over) draw_cell(code, x, y);
+            if (!passed_over) draw_cell(SingleByteJis[c], x);
             x += full_advance;
         }
         --count;
     }
-    return false;
+    put_window(window, y);
+    return ended_at_cr;
 }
 
 }  // namespace
