@@ -2,6 +2,7 @@
 // modes that blank it.
 #include "platform_fixture.h"
 
+#include "display/frame_buffer.h"
 #include "platform/platform.h"
 #include "platform/machine/lcd_controller.h"
 #include "platform/screen/lcd_image.h"
@@ -285,6 +286,30 @@ TEST_F(LcdController, ARunUnrecordedEndsWhereThePairsEnd) {
         EXPECT_TRUE(memory[0] == memory[1]);
         EXPECT_EQ(frames[0], frames[1]);
         EXPECT_LE(frames[0], 1);
+    }
+}
+
+// A refresh's 64 runs of data complete one frame, whose work is done once,
+// at the next look; a refresh with nobody looking between makes one more.
+TEST_F(LcdController, ARefreshIsOneFrame) {
+    std::string trace = work() + "/refreshes";
+    setenv("MIBR_TRACE", trace.c_str(), 1);
+    test_read_trace_variable();
+    for (int i = 0; i < frame_bytes; ++i) FrameBuffer[i] = static_cast<uint8_t>(i * 7);
+    lcd_refresh();
+    lcd_memory();
+    lcd_memory();
+    lcd_refresh();
+    lcd_refresh();
+    lcd_memory();
+    unsetenv("MIBR_TRACE");
+    test_read_trace_variable();
+    EXPECT_EQ(get(trace), "frame\nframe\nframe\n");
+    for (int i = 0; i < frame_bytes; ++i) {
+        uint8_t b = FrameBuffer[i], r = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            if (b & (1 << bit)) r |= static_cast<uint8_t>(0x80 >> bit);
+        ASSERT_EQ(lcd_memory()[i], r) << i;
     }
 }
 
