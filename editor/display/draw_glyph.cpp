@@ -32,13 +32,25 @@ constexpr JisGridGlyphTable JisGridGlyphs = make_grid_glyphs();
 
 namespace {
 
-int16_t glyph_to_draw(uint16_t jis) {
+constexpr int16_t glyph_to_draw(uint16_t jis) {
     const unsigned f = (jis >> 8) - 0x21u;
     const unsigned s = (jis & 0xFFu) - 0x21u;
     if (f < jis_grid_side && s < jis_grid_side) return JisGridGlyphs.glyph[f * jis_grid_side + s];
     if (shows_unassigned_mark(jis)) jis = unassigned_mark;
     return glyph_index(jis);
 }
+
+constexpr SingleByteGlyphTable make_single_byte_glyphs() {
+    SingleByteGlyphTable t = {};
+    for (int c = 0; c < 256; ++c) t.glyph[c] = glyph_to_draw(SingleByteJis[c]);
+    return t;
+}
+
+}  // namespace
+
+constexpr SingleByteGlyphTable SingleByteGlyphs = make_single_byte_glyphs();
+
+namespace {
 
 // Fetches glyph n into GlyphBuffer; false when it cannot be had.
 bool fetch_glyph(int16_t n) {

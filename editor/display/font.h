@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "display/char_codes.h"
 #include "display/glyph_codes.h"
 
 constexpr int16_t ram_glyphs = 3489;          // glyphs 0-3488 kept in memory
@@ -31,6 +32,13 @@ struct JisGridGlyphTable {
 };
 extern const JisGridGlyphTable JisGridGlyphs;
 
+// The glyph each single byte is drawn with (that of SingleByteJis), the
+// unassigned mark put in, -1 for none.
+struct SingleByteGlyphTable {
+    int16_t glyph[256];
+};
+extern const SingleByteGlyphTable SingleByteGlyphs;
+
 // The 8 bytes of the glyph draw_glyph places for jis, or null when it
 // places none.  A glyph read from the font file is left in GlyphBuffer.
 const uint8_t* glyph_bits_from_file(uint16_t jis);
@@ -43,4 +51,11 @@ inline const uint8_t* glyph_bits(uint16_t jis) {
         if (n >= 0 && n < ram_glyphs) return RamFont + n * 8;
     }
     return glyph_bits_from_file(jis);
+}
+// The same for a single byte, drawn as SingleByteJis[c].
+inline const uint8_t* single_byte_glyph_bits(uint8_t c) {
+    const int16_t n = SingleByteGlyphs.glyph[c];
+    if (n < 0) return nullptr;
+    if (n < ram_glyphs && RamFont != nullptr) return RamFont + n * 8;
+    return glyph_bits_from_file(SingleByteJis[c]);
 }

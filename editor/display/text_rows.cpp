@@ -26,9 +26,12 @@ constexpr int last_window_byte = frame_stride - window_bytes;
 constexpr int glyph_size = 8;           // pixels wide and pixel rows high
 
 struct GlyphWindow {
-    int first_byte;               // -1 while it holds no glyph
+    uint8_t* first;               // its first byte in the row's top pixel row; null while empty
+    int end;                      // a glyph fits when it ends by this pixel column (0 while empty)
+    int top_shift;                // a glyph at x is shifted left by top_shift - x
     uint64_t taken;               // the glyphs' pixels: the window's leftmost is bit 63
     uint64_t ink[glyph_size];     // each pixel row's glyph pixels
+    const uint8_t* last_glyph;    // to be left in GlyphBuffer
 };
 
 // A window's eight bytes as one number, its first byte highest.
@@ -48,9 +51,9 @@ void write_window(uint8_t* p, uint64_t v) {
     p[7] = static_cast<uint8_t>(v);
 }
 
-void put_window(GlyphWindow& w, int y) {
-    if (w.first_byte < 0) return;
-    uint8_t* p = FrameBuffer + y * frame_stride + w.first_byte;
+void put_window(GlyphWindow& w) {
+    uint8_t* p = w.first;
+    if (p == nullptr) return;
     const uint64_t kept = ~w.taken;
     // Written out: the compiler does not unroll the eight rows itself.
     auto put_row = [&](int k) {
@@ -59,29 +62,36 @@ void put_window(GlyphWindow& w, int y) {
     };
     put_row(0), put_row(1), put_row(2), put_row(3);
     put_row(4), put_row(5), put_row(6), put_row(7);
-    w.first_byte = -1;
+    w.first = nullptr;
+    w.end = 0;
 }
 
-// Whether a glyph at x (the glyph's eight pixels) fits the window.
-bool fits(const GlyphWindow& w, int x) {
-    return w.first_byte >= 0 && x + glyph_size <= (w.first_byte + window_bytes) * 8;
+// A new window for a glyph at x on the row whose top pixel row starts at
+// row_start: from the glyph's byte, or the last eight bytes of the row.
+void open_window(GlyphWindow& w, uint8_t* row_start, int x) {
+    put_window(w);
+    const int b = static_cast<unsigned>(x) / 8;
+    const int first = b < last_window_byte ? b : last_window_byte;
+    w.first = row_start + first;
+    w.end = (first + window_bytes) * 8;
+    w.top_shift = 64 - glyph_size + 8 * first;
+    w.taken = 0;
+    for (uint64_t& row : w.ink) row = 0;
 }
 
-void place_glyph(GlyphWindow& w, const uint8_t* glyph, int x, int y) {
-    if (!fits(w, x)) {
-        put_window(w, y);
-        const int b = static_cast<unsigned>(x) / 8;
-        w.first_byte = b < last_window_byte ? b : last_window_byte;
-        w.taken = 0;
-        for (uint64_t& row : w.ink) row = 0;
-    }
-    const int shift = 64 - glyph_size - (x - 8 * w.first_byte);
+void place_glyph(GlyphWindow& w, const uint8_t* glyph, int x) {
+    const int shift = w.top_shift - x;
     w.taken |= uint64_t{0xFF} << shift;
     auto ink_row = [&](int k) { w.ink[k] |= uint64_t{glyph[k]} << shift; };
     ink_row(0), ink_row(1), ink_row(2), ink_row(3);
     ink_row(4), ink_row(5), ink_row(6), ink_row(7);
-    // GlyphBuffer holds the glyph last fetched, as draw_glyph leaves it.
-    if (glyph != GlyphBuffer) memcpy(GlyphBuffer, glyph, sizeof GlyphBuffer);
+    w.last_glyph = glyph;
+}
+
+// GlyphBuffer holds the glyph last fetched, as draw_glyph leaves it.
+void leave_last_glyph(GlyphWindow& w) {
+    if (w.last_glyph != nullptr && w.last_glyph != GlyphBuffer) memcpy(GlyphBuffer, w.last_glyph, sizeof GlyphBuffer);
+    w.last_glyph = nullptr;
 }
 
 // Draws the characters of text on row; in cursor mode on the cursor's row,
@@ -93,42 +103,59 @@ bool draw_characters(const uint8_t* text, int count, int16_t row, int pass_over_
     // Glyphs that would leave the image (a row below the screen, a cell at
     // its right edge) are drawn one by one, cut where the image ends.
     const bool whole_rows = y >= 0 && y + glyph_size <= screen_height;
+    uint8_t* const row_start = FrameBuffer + y * frame_stride;
     GlyphWindow window;
-    window.first_byte = -1;
-    auto draw_cell = [&window, whole_rows, y](uint16_t jis, int at) {
+    window.first = nullptr;
+    window.end = 0;
+    window.last_glyph = nullptr;
+    // A single byte's glyph is found from the byte, anything else's from
+    // its code.
+    auto draw_cell = [&window, whole_rows, row_start, y](uint16_t code, int single, int at) {
         if (whole_rows && at + glyph_size <= screen_width) {
-            if (const uint8_t* glyph = glyph_bits(jis)) place_glyph(window, glyph, at, y);
+            const uint8_t* glyph = single >= 0 ? single_byte_glyph_bits(static_cast<uint8_t>(single)) : glyph_bits(code);
+            if (glyph != nullptr) {
+                if (at + glyph_size > window.end) open_window(window, row_start, at);
+                place_glyph(window, glyph, at);
+            }
         } else if (at < screen_width) {
-            put_window(window, y);
+            put_window(window);
+            leave_last_glyph(window);
+            const uint16_t jis = single >= 0 ? SingleByteJis[single] : code;
             draw_glyph(jis, static_cast<int16_t>(at), static_cast<int16_t>(y));
         }
     };
     const uint8_t* p = text;
     bool ended_at_cr = false;
     while (count > 0) {
-        uint8_t c = *p++;
-        bool passed_over = pass_over_limit >= x + full_advance;
+        const uint8_t c = *p++;
+        uint16_t code = 0;
+        int single = -1;
         if (c == cr) {
-            if (!passed_over) draw_cell(line_end_mark, x);
-            ended_at_cr = true;
-            break;
-        }
-        if (is_sjis_lead(c)) {
+            code = line_end_mark;
+        } else if (is_sjis_lead(c)) {
             --count;
             // The partner is taken even when it lies just past count.
-            uint16_t code = sjis_to_jis(static_cast<uint16_t>(c << 8 | *p++));
-            if (!passed_over) draw_cell(code, x);
-            x += full_advance;
+            code = sjis_to_jis(static_cast<uint16_t>(c << 8 | *p++));
         } else if (c == tab) {
             x = left_margin +
                 (static_cast<unsigned>(x - left_margin) / tab_width + 1) * tab_width;
+            --count;
+            continue;
         } else {
-            if (!passed_over) draw_cell(SingleByteJis[c], x);
-            x += full_advance;
+            single = c;
         }
+        // One place that draws, so that the drawing is inline.
+        const bool passed_over = pass_over_limit >= x + full_advance;
+        if (!passed_over) draw_cell(code, single, x);
+        if (c == cr) {
+            ended_at_cr = true;
+            break;
+        }
+        x += full_advance;
         --count;
     }
-    put_window(window, y);
+    put_window(window);
+    leave_last_glyph(window);
     return ended_at_cr;
 }
 
