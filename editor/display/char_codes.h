@@ -10,7 +10,7 @@ extern const uint8_t HalfToFullSymbols[89];
 
 // 1 or 0; only the low 8 bits count.  Inline: every character drawn or
 // laid out asks it.
-inline uint16_t is_sjis_lead(uint16_t byte) {
+constexpr uint16_t is_sjis_lead(uint16_t byte) {
     const uint8_t b = byte & 0xFF;
     return ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 1 : 0;
 }

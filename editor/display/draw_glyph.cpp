@@ -50,6 +50,16 @@ constexpr SingleByteGlyphTable make_single_byte_glyphs() {
 
 constexpr SingleByteGlyphTable SingleByteGlyphs = make_single_byte_glyphs();
 
+// The row drawer takes a byte with a glyph of its own for a character: the
+// bytes it must see otherwise have none.
+constexpr bool no_glyph_for_control_and_lead_bytes() {
+    if (SingleByteGlyphs.glyph[0x0D] >= 0 || SingleByteGlyphs.glyph[0x09] >= 0) return false;
+    for (int c = 0; c < 256; ++c)
+        if (is_sjis_lead(static_cast<uint16_t>(c)) && SingleByteGlyphs.glyph[c] >= 0) return false;
+    return true;
+}
+static_assert(no_glyph_for_control_and_lead_bytes(), "a CR, TAB or lead byte with a glyph of its own");
+
 namespace {
 
 // Fetches glyph n into GlyphBuffer; false when it cannot be had.

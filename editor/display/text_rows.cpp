@@ -101,22 +101,27 @@ bool draw_characters(const uint8_t* text, int count, int16_t row, int pass_over_
     int x = left_margin;
     const int y = text_top + row * line_height;
     // Glyphs that would leave the image (a row below the screen, a cell at
-    // its right edge) are drawn one by one, cut where the image ends.
+    // its right edge) are drawn one by one, cut where the image ends; the
+    // others go through the window when they start by window_limit.
     const bool whole_rows = y >= 0 && y + glyph_size <= screen_height;
+    const int window_limit = whole_rows ? screen_width - glyph_size : -1;
     uint8_t* const row_start = FrameBuffer + y * frame_stride;
+    const uint8_t* const ram = RamFont;
+    const uint16_t ram_limit = ram != nullptr ? static_cast<uint16_t>(ram_glyphs) : 0;
     GlyphWindow window;
     window.first = nullptr;
     window.end = 0;
     window.last_glyph = nullptr;
+    auto place = [&window, row_start](const uint8_t* glyph, int at) {
+        if (at + glyph_size > window.end) open_window(window, row_start, at);
+        place_glyph(window, glyph, at);
+    };
     // A single byte's glyph is found from the byte, anything else's from
     // its code.
-    auto draw_cell = [&window, whole_rows, row_start, y](uint16_t code, int single, int at) {
-        if (whole_rows && at + glyph_size <= screen_width) {
+    auto draw_cell = [&window, &place, window_limit, y](uint16_t code, int single, int at) {
+        if (at <= window_limit) {
             const uint8_t* glyph = single >= 0 ? single_byte_glyph_bits(static_cast<uint8_t>(single)) : glyph_bits(code);
-            if (glyph != nullptr) {
-                if (at + glyph_size > window.end) open_window(window, row_start, at);
-                place_glyph(window, glyph, at);
-            }
+            if (glyph != nullptr) place(glyph, at);
         } else if (at < screen_width) {
             put_window(window);
             leave_last_glyph(window);
@@ -128,6 +133,16 @@ bool draw_characters(const uint8_t* text, int count, int16_t row, int pass_over_
     bool ended_at_cr = false;
     while (count > 0) {
         const uint8_t c = *p++;
+        // Most characters: a single byte whose glyph is kept in memory
+        // (never a CR, a TAB or a lead byte, which have no glyph of their
+        // own).
+        const uint16_t n = static_cast<uint16_t>(SingleByteGlyphs.glyph[c]);
+        if (n < ram_limit && x <= window_limit) {
+            if (pass_over_limit < x + full_advance) place(ram + n * 8, x);
+            x += full_advance;
+            --count;
+            continue;
+        }
         uint16_t code = 0;
         int single = -1;
         if (c == cr) {
@@ -144,7 +159,7 @@ bool draw_characters(const uint8_t* text, int count, int16_t row, int pass_over_
         } else {
             single = c;
         }
-        // One place that draws, so that the drawing is inline.
+        // One place that draws the rest, so that the drawing is inline.
         const bool passed_over = pass_over_limit >= x + full_advance;
         if (!passed_over) draw_cell(code, single, x);
         if (c == cr) {
