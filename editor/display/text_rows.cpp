@@ -145,12 +145,12 @@ bool draw_characters(const uint8_t* text, int count, int16_t row, int pass_over_
         }
         uint16_t code = 0;
         int single = -1;
-        if (c == cr) {
-            code = line_end_mark;
-        } else if (is_sjis_lead(c)) {
+        if (is_sjis_lead(c)) {
             --count;
             // The partner is taken even when it lies just past count.
             code = sjis_to_jis(static_cast<uint16_t>(c << 8 | *p++));
+        } else if (c == cr) {
+            code = line_end_mark;
         } else if (c == tab) {
             x = left_margin +
                 (static_cast<unsigned>(x - left_margin) / tab_width + 1) * tab_width;
