@@ -59,3 +59,18 @@ inline const uint8_t* single_byte_glyph_bits(uint8_t c) {
     if (n < ram_glyphs && RamFont != nullptr) return RamFont + n * 8;
     return glyph_bits_from_file(SingleByteJis[c]);
 }
+// The same for a Shift-JIS double-byte code, drawn as sjis_to_jis(sjis):
+// for a trail byte of the code table and a lead byte up to EFh, the JIS
+// grid's index comes straight from the two bytes (a lead byte covers two
+// rows of 94, its trail bytes run on over both).
+inline const uint8_t* sjis_glyph_bits(uint16_t sjis) {
+    const unsigned lead = sjis >> 8;
+    const unsigned trail = sjis & 0xFFu;
+    const unsigned pair = lead < 0xA0 ? lead - 0x81u : lead - 0xC1u;
+    const unsigned cell = trail - 0x40u - (trail >= 0x80 ? 1u : 0u);
+    if (pair < jis_grid_side / 2 && cell < 2 * jis_grid_side && trail != 0x7F && RamFont != nullptr) {
+        const int16_t n = JisGridGlyphs.glyph[pair * 2 * jis_grid_side + cell];
+        if (n >= 0 && n < ram_glyphs) return RamFont + n * 8;
+    }
+    return glyph_bits(sjis_to_jis(sjis));
+}

@@ -118,14 +118,18 @@ bool draw_characters(const uint8_t* text, int count, int16_t row, int pass_over_
     };
     // A single byte's glyph is found from the byte, anything else's from
     // its code.
-    auto draw_cell = [&window, &place, window_limit, y](uint16_t code, int single, int at) {
+    // The cell's character: a single byte (single), a Shift-JIS code
+    // (sjis) or a JIS one (code).
+    auto draw_cell = [&window, &place, window_limit, y](uint16_t code, uint16_t sjis, int single, int at) {
         if (at <= window_limit) {
-            const uint8_t* glyph = single >= 0 ? single_byte_glyph_bits(static_cast<uint8_t>(single)) : glyph_bits(code);
+            const uint8_t* glyph = single >= 0 ? single_byte_glyph_bits(static_cast<uint8_t>(single))
+                                   : sjis != 0 ? sjis_glyph_bits(sjis)
+                                               : glyph_bits(code);
             if (glyph != nullptr) place(glyph, at);
         } else if (at < screen_width) {
             put_window(window);
             leave_last_glyph(window);
-            const uint16_t jis = single >= 0 ? SingleByteJis[single] : code;
+            const uint16_t jis = single >= 0 ? SingleByteJis[single] : sjis != 0 ? sjis_to_jis(sjis) : code;
             draw_glyph(jis, static_cast<int16_t>(at), static_cast<int16_t>(y));
         }
     };
@@ -144,11 +148,12 @@ bool draw_characters(const uint8_t* text, int count, int16_t row, int pass_over_
             continue;
         }
         uint16_t code = 0;
+        uint16_t sjis = 0;
         int single = -1;
         if (is_sjis_lead(c)) {
             --count;
             // The partner is taken even when it lies just past count.
-            code = sjis_to_jis(static_cast<uint16_t>(c << 8 | *p++));
+            sjis = static_cast<uint16_t>(c << 8 | *p++);
         } else if (c == cr) {
             code = line_end_mark;
         } else if (c == tab) {
@@ -161,7 +166,7 @@ bool draw_characters(const uint8_t* text, int count, int16_t row, int pass_over_
         }
         // One place that draws the rest, so that the drawing is inline.
         const bool passed_over = pass_over_limit >= x + full_advance;
-        if (!passed_over) draw_cell(code, single, x);
+        if (!passed_over) draw_cell(code, sjis, single, x);
         if (c == cr) {
             ended_at_cr = true;
             break;
