@@ -79,7 +79,7 @@ void open_window(GlyphWindow& w, uint8_t* row_start, int x) {
     for (uint64_t& row : w.ink) row = 0;
 }
 
-void place_glyph(GlyphWindow& w, const uint8_t* glyph, int x) {
+inline void place_glyph(GlyphWindow& w, const uint8_t* glyph, int x) {
     const int shift = w.top_shift - x;
     w.taken |= uint64_t{0xFF} << shift;
     auto ink_row = [&](int k) { w.ink[k] |= uint64_t{glyph[k]} << shift; };
@@ -95,9 +95,11 @@ void leave_last_glyph(GlyphWindow& w) {
 }
 
 // Draws the characters of text on row; in cursor mode on the cursor's row,
-// the characters that lie wholly left of the cursor's cell are passed over.
-// True when the text ended at a CR.
-bool draw_characters(const uint8_t* text, int count, int16_t row, int pass_over_limit) {
+// the characters that lie wholly left of the cursor's cell are passed over
+// (made twice, with the test for it and without).  True when the text ended
+// at a CR.
+template <bool may_pass_over>
+bool draw_row_characters(const uint8_t* text, int count, int16_t row, int pass_over_limit) {
     int x = left_margin;
     const int y = text_top + row * line_height;
     // Glyphs that would leave the image (a row below the screen, a cell at
@@ -112,71 +114,74 @@ bool draw_characters(const uint8_t* text, int count, int16_t row, int pass_over_
     window.first = nullptr;
     window.end = 0;
     window.last_glyph = nullptr;
-    auto place = [&window, row_start](const uint8_t* glyph, int at) {
-        if (at + glyph_size > window.end) open_window(window, row_start, at);
-        place_glyph(window, glyph, at);
-    };
-    // A single byte's glyph is found from the byte, anything else's from
-    // its code.
-    // The cell's character: a single byte (single), a Shift-JIS code
-    // (sjis) or a JIS one (code).
-    auto draw_cell = [&window, &place, window_limit, y](uint16_t code, uint16_t sjis, int single, int at) {
-        if (at <= window_limit) {
-            const uint8_t* glyph = single >= 0 ? single_byte_glyph_bits(static_cast<uint8_t>(single))
-                                   : sjis != 0 ? sjis_glyph_bits(sjis)
-                                               : glyph_bits(code);
-            if (glyph != nullptr) place(glyph, at);
-        } else if (at < screen_width) {
+    // The glyph of a cell's character in the window: a single byte
+    // (single), a Shift-JIS code (sjis) or a JIS one (code).  A cell at the
+    // right edge is drawn by itself, cut, and gives none.
+    auto cell_glyph = [&window, window_limit, y](uint16_t code, uint16_t sjis, int single, int at) -> const uint8_t* {
+        if (at <= window_limit)
+            return single >= 0 ? single_byte_glyph_bits(static_cast<uint8_t>(single))
+                   : sjis != 0 ? sjis_glyph_bits(sjis)
+                               : glyph_bits(code);
+        if (at < screen_width) {
             put_window(window);
             leave_last_glyph(window);
             const uint16_t jis = single >= 0 ? SingleByteJis[single] : sjis != 0 ? sjis_to_jis(sjis) : code;
             draw_glyph(jis, static_cast<int16_t>(at), static_cast<int16_t>(y));
         }
+        return nullptr;
     };
     const uint8_t* p = text;
+    // A lead byte that is the last within count takes the byte after it.
+    const uint8_t* const end = text + (count > 0 ? count : 0);
     bool ended_at_cr = false;
-    while (count > 0) {
+    while (p < end) {
         const uint8_t c = *p++;
+        const uint8_t* glyph;
         // Most characters: a single byte whose glyph is kept in memory
         // (never a CR, a TAB or a lead byte, which have no glyph of their
         // own).
         const uint16_t n = static_cast<uint16_t>(SingleByteGlyphs.glyph[c]);
         if (n < ram_limit && x <= window_limit) {
-            if (pass_over_limit < x + full_advance) place(ram + n * 8, x);
-            x += full_advance;
-            --count;
-            continue;
-        }
-        uint16_t code = 0;
-        uint16_t sjis = 0;
-        int single = -1;
-        if (is_sjis_lead(c)) {
-            --count;
-            // The partner is taken even when it lies just past count.
-            sjis = static_cast<uint16_t>(c << 8 | *p++);
-        } else if (c == cr) {
-            code = line_end_mark;
-        } else if (c == tab) {
-            x = left_margin +
-                (static_cast<unsigned>(x - left_margin) / tab_width + 1) * tab_width;
-            --count;
-            continue;
+            glyph = may_pass_over && pass_over_limit >= x + full_advance ? nullptr : ram + n * 8;
         } else {
-            single = c;
+            uint16_t code = 0;
+            uint16_t sjis = 0;
+            int single = -1;
+            if (is_sjis_lead(c)) {
+                // The partner is taken even when it lies just past count.
+                sjis = static_cast<uint16_t>(c << 8 | *p++);
+            } else if (c == cr) {
+                code = line_end_mark;
+                ended_at_cr = true;
+            } else if (c == tab) {
+                x = left_margin +
+                    (static_cast<unsigned>(x - left_margin) / tab_width + 1) * tab_width;
+                continue;
+            } else {
+                single = c;
+            }
+            const bool passed_over = may_pass_over && pass_over_limit >= x + full_advance;
+            glyph = passed_over ? nullptr : cell_glyph(code, sjis, single, x);
         }
-        // One place that draws the rest, so that the drawing is inline.
-        const bool passed_over = pass_over_limit >= x + full_advance;
-        if (!passed_over) draw_cell(code, sjis, single, x);
-        if (c == cr) {
-            ended_at_cr = true;
-            break;
+        // One place that puts a glyph into the window, so that it is inline.
+        if (glyph != nullptr) {
+            if (x + glyph_size > window.end) open_window(window, row_start, x);
+            place_glyph(window, glyph, x);
         }
+        if (ended_at_cr) break;
         x += full_advance;
-        --count;
     }
     put_window(window);
     leave_last_glyph(window);
     return ended_at_cr;
+}
+
+bool draw_characters(const uint8_t* text, int count, int16_t row, int pass_over_limit) {
+    // The pen starts at the margin: below the second cell nothing is
+    // passed over.
+    if (pass_over_limit >= left_margin + full_advance)
+        return draw_row_characters<true>(text, count, row, pass_over_limit);
+    return draw_row_characters<false>(text, count, row, pass_over_limit);
 }
 
 }  // namespace
