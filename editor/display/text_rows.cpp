@@ -107,7 +107,7 @@ bool draw_row_characters(const uint8_t* text, int count, int16_t row, int pass_o
     // others go through the window when they start by window_limit.
     const bool whole_rows = y >= 0 && y + glyph_size <= screen_height;
     const int window_limit = whole_rows ? screen_width - glyph_size : -1;
-    uint8_t* const row_start = FrameBuffer + y * frame_stride;
+    uint8_t* const row_start = whole_rows ? FrameBuffer + y * frame_stride : FrameBuffer;
     const uint8_t* const ram = RamFont;
     const uint16_t ram_limit = ram != nullptr ? static_cast<uint16_t>(ram_glyphs) : 0;
     GlyphWindow window;
