@@ -50,6 +50,8 @@ constexpr SingleByteGlyphTable make_single_byte_glyphs() {
 
 constexpr SingleByteGlyphTable SingleByteGlyphs = make_single_byte_glyphs();
 
+namespace {
+
 // The row drawer takes a byte with a glyph of its own for a character: the
 // bytes it must see otherwise have none.
 constexpr bool no_glyph_for_control_and_lead_bytes() {
@@ -59,8 +61,6 @@ constexpr bool no_glyph_for_control_and_lead_bytes() {
     return true;
 }
 static_assert(no_glyph_for_control_and_lead_bytes(), "a CR, TAB or lead byte with a glyph of its own");
-
-namespace {
 
 // Fetches glyph n into GlyphBuffer; false when it cannot be had.
 bool fetch_glyph(int16_t n) {
