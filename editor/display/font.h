@@ -1,6 +1,7 @@
 // The 8x8 JIS font: the file, the glyph cache in memory, glyph placement.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -48,7 +49,7 @@ inline const uint8_t* glyph_bits(uint16_t jis) {
     const unsigned s = (jis & 0xFFu) - 0x21u;
     if (f < jis_grid_side && s < jis_grid_side && RamFont != nullptr) {
         const int16_t n = JisGridGlyphs.glyph[f * jis_grid_side + s];
-        if (n >= 0 && n < ram_glyphs) return RamFont + n * 8;
+        if (n >= 0 && n < ram_glyphs) return RamFont + static_cast<size_t>(n) * 8;
     }
     return glyph_bits_from_file(jis);
 }
@@ -56,7 +57,7 @@ inline const uint8_t* glyph_bits(uint16_t jis) {
 inline const uint8_t* single_byte_glyph_bits(uint8_t c) {
     const int16_t n = SingleByteGlyphs.glyph[c];
     if (n < 0) return nullptr;
-    if (n < ram_glyphs && RamFont != nullptr) return RamFont + n * 8;
+    if (n < ram_glyphs && RamFont != nullptr) return RamFont + static_cast<size_t>(n) * 8;
     return glyph_bits_from_file(SingleByteJis[c]);
 }
 // The same for a Shift-JIS double-byte code, drawn as sjis_to_jis(sjis):
@@ -70,7 +71,7 @@ inline const uint8_t* sjis_glyph_bits(uint16_t sjis) {
     const unsigned cell = trail - 0x40u - (trail >= 0x80 ? 1u : 0u);
     if (pair < jis_grid_side / 2 && cell < 2 * jis_grid_side && trail != 0x7F && RamFont != nullptr) {
         const int16_t n = JisGridGlyphs.glyph[pair * 2 * jis_grid_side + cell];
-        if (n >= 0 && n < ram_glyphs) return RamFont + n * 8;
+        if (n >= 0 && n < ram_glyphs) return RamFont + static_cast<size_t>(n) * 8;
     }
     return glyph_bits(sjis_to_jis(sjis));
 }

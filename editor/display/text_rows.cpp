@@ -142,7 +142,7 @@ bool draw_row_characters(const uint8_t* text, int count, int16_t row, int pass_o
         // own).
         const uint16_t n = static_cast<uint16_t>(SingleByteGlyphs.glyph[c]);
         if (n < ram_limit && x <= window_limit) {
-            glyph = may_pass_over && pass_over_limit >= x + full_advance ? nullptr : ram + n * 8;
+            glyph = may_pass_over && pass_over_limit >= x + full_advance ? nullptr : ram + size_t{n} * 8;
         } else {
             uint16_t code = 0;
             uint16_t sjis = 0;
