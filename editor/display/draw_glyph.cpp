@@ -12,37 +12,55 @@ uint8_t GlyphBuffer[8];
 
 namespace {
 
-// The glyph each code of the JIS grid (both bytes 21h-7Eh) is drawn with,
-// the unassigned mark already put in place of an unassigned code: one
-// look-up for every character drawn.  Made when the program is compiled,
-// from the range tables, so that it says what glyph_index and
-// shows_unassigned_mark say.
-constexpr int grid_side = 94;
-
-struct GridGlyphs {
-    int16_t glyph[grid_side * grid_side];
-};
-
-constexpr GridGlyphs make_grid_glyphs() {
-    GridGlyphs t = {};
-    for (int f = 0; f < grid_side; ++f)
-        for (int s = 0; s < grid_side; ++s) {
+// The table is made when the program is compiled, from the range tables,
+// so that it says what glyph_index and shows_unassigned_mark say: one
+// look-up for every character drawn.
+constexpr JisGridGlyphTable make_grid_glyphs() {
+    JisGridGlyphTable t = {};
+    for (int f = 0; f < jis_grid_side; ++f)
+        for (int s = 0; s < jis_grid_side; ++s) {
             uint16_t jis = static_cast<uint16_t>((f + 0x21) << 8 | (s + 0x21));
             if (shows_unassigned_mark(jis)) jis = unassigned_mark;
-            t.glyph[f * grid_side + s] = glyph_index(jis);
+            t.glyph[f * jis_grid_side + s] = glyph_index(jis);
         }
     return t;
 }
 
-constexpr GridGlyphs grid_glyphs = make_grid_glyphs();
+}  // namespace
 
-int16_t glyph_to_draw(uint16_t jis) {
+constexpr JisGridGlyphTable JisGridGlyphs = make_grid_glyphs();
+
+namespace {
+
+constexpr int16_t glyph_to_draw(uint16_t jis) {
     const unsigned f = (jis >> 8) - 0x21u;
     const unsigned s = (jis & 0xFFu) - 0x21u;
-    if (f < grid_side && s < grid_side) return grid_glyphs.glyph[f * grid_side + s];
+    if (f < jis_grid_side && s < jis_grid_side) return JisGridGlyphs.glyph[f * jis_grid_side + s];
     if (shows_unassigned_mark(jis)) jis = unassigned_mark;
     return glyph_index(jis);
 }
+
+constexpr SingleByteGlyphTable make_single_byte_glyphs() {
+    SingleByteGlyphTable t = {};
+    for (int c = 0; c < 256; ++c) t.glyph[c] = glyph_to_draw(SingleByteJis[c]);
+    return t;
+}
+
+}  // namespace
+
+constexpr SingleByteGlyphTable SingleByteGlyphs = make_single_byte_glyphs();
+
+namespace {
+
+// The row drawer takes a byte with a glyph of its own for a character: the
+// bytes it must see otherwise have none.
+constexpr bool no_glyph_for_control_and_lead_bytes() {
+    if (SingleByteGlyphs.glyph[0x0D] >= 0 || SingleByteGlyphs.glyph[0x09] >= 0) return false;
+    for (int c = 0; c < 256; ++c)
+        if (is_sjis_lead(static_cast<uint16_t>(c)) && SingleByteGlyphs.glyph[c] >= 0) return false;
+    return true;
+}
+static_assert(no_glyph_for_control_and_lead_bytes(), "a CR, TAB or lead byte with a glyph of its own");
 
 // Fetches glyph n into GlyphBuffer; false when it cannot be had.
 bool fetch_glyph(int16_t n) {
@@ -62,6 +80,13 @@ bool fetch_glyph(int16_t n) {
 }
 
 }  // namespace
+
+const uint8_t* glyph_bits_from_file(uint16_t jis) {
+    const int16_t n = glyph_to_draw(jis);
+    if (n < 0 || n > last_drawable_glyph) return nullptr;
+    if (!fetch_glyph(n)) return nullptr;
+    return GlyphBuffer;
+}
 
 void draw_glyph(uint16_t jis, int16_t x, int16_t y) {
     const int16_t n = glyph_to_draw(jis);

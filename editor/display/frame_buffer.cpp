@@ -1,5 +1,6 @@
-// Drawing into the screen image: single pixels, blanking parts of text rows,
-// moving the text area by one row.  None of these touches the LCD.
+// Drawing into the screen image: blanking parts of text rows (set_pixel is
+// inline in the header), moving the text area by one row.  None of these
+// touches the LCD.
 //
 // Arguments outside the screen are ignored (or cut at the screen's edge)
 // rather than written past the image.
@@ -15,17 +16,6 @@ constexpr int16_t pixel_rows_per_text_row = 9;
 bool is_text_row(int16_t row) { return row >= 0 && row < frame_text_rows; }
 
 }  // namespace
-
-void set_pixel(uint16_t x, uint16_t y, uint16_t on) {
-    uint16_t row = y & 0xFF;
-    if (x >= screen_width || row >= screen_height) return;
-    uint8_t& byte = FrameBuffer[row * frame_stride + x / 8];
-    uint8_t mask = static_cast<uint8_t>(0x80 >> (x % 8));
-    if ((on & 0xFF) != 0)
-        byte |= mask;
-    else
-        byte &= static_cast<uint8_t>(~mask);
-}
 
 void clear_row_span(int16_t row, int16_t column, int16_t count) {
     if (!is_text_row(row) || column < 0 || column >= frame_stride || count <= 0) return;

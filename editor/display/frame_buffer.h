@@ -23,7 +23,18 @@ constexpr uint8_t lcd_address_high = 0x0B;
 constexpr uint8_t lcd_write_data = 0x0C;
 
 void lcd_refresh();
-void set_pixel(uint16_t x, uint16_t y, uint16_t on);
+// Inline: the cursor bar is nine of them.  A pixel outside the screen is
+// ignored.
+inline void set_pixel(uint16_t x, uint16_t y, uint16_t on) {
+    const uint16_t row = y & 0xFF;
+    if (x >= screen_width || row >= screen_height) return;
+    uint8_t& byte = FrameBuffer[row * frame_stride + x / 8];
+    const uint8_t mask = static_cast<uint8_t>(0x80 >> (x % 8));
+    if ((on & 0xFF) != 0)
+        byte |= mask;
+    else
+        byte &= static_cast<uint8_t>(~mask);
+}
 void clear_row_span(int16_t row, int16_t column, int16_t count);
 void clear_text_row(int16_t row);
 // 0: text rows 0-4 move down to 1-5, rows 0 and 6 blanked.

@@ -151,10 +151,18 @@ void portfolio_bios_call(uint8_t ah);
 
 // ---- LCD controller ports ----------------------------------------------------------
 // OUT to a port, CLI and STI.  A host emulates the controller inline.
+//
+// port_write_pairs: a run of register/value pairs to one register of the
+// LCD controller.  For each of the count values in turn, with interrupts
+// held off, the register goes to port 8011h and the value to port 8010h;
+// interrupts are enabled again after each pair, so that they are never held
+// off for longer than one pair.  The writes are exactly those of the pairs
+// made one at a time; a host may do their work in bulk.
 #ifdef MIBR_INLINE_LCD_PORTS
 #include "platform/machine/lcd_ports.h"
 #else
 void port_write(uint16_t port, uint8_t value);
 void interrupts_disable();
 void interrupts_enable();
+void port_write_pairs(uint8_t reg, const uint8_t* values, uint16_t count);
 #endif

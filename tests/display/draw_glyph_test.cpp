@@ -202,3 +202,33 @@ TEST(DrawGlyph, UnassignedCodesShowTheMark) {
         ASSERT_FALSE(HasFailure()) << std::hex << jis;
     }
 }
+
+// The row drawer finds a glyph from a single byte or a Shift-JIS code
+// directly: for every byte and every code, the glyph draw_glyph would draw
+// for its JIS code (the same bytes; none where it draws none).
+TEST(GlyphLookUp, FromBytesAndShiftJisAsFromTheJisCode) {
+    TestFont font;
+    auto glyph_of = [](const uint8_t* bits) {
+        std::vector<uint8_t> g;
+        if (bits != nullptr) g.assign(bits, bits + 8);
+        return g;
+    };
+    for (int c = 0; c < 256; ++c) {
+        const std::vector<uint8_t> want = glyph_of(glyph_bits(SingleByteJis[c]));
+        EXPECT_EQ(glyph_of(single_byte_glyph_bits(static_cast<uint8_t>(c))), want) << "byte " << c;
+    }
+    int differ = 0;
+    for (int lead = 0; lead < 256; ++lead)
+        for (int trail = 0; trail < 256; ++trail) {
+            const uint16_t sjis = static_cast<uint16_t>(lead << 8 | trail);
+            const std::vector<uint8_t> want = glyph_of(glyph_bits(sjis_to_jis(sjis)));
+            if (glyph_of(sjis_glyph_bits(sjis)) != want) ++differ;
+        }
+    EXPECT_EQ(differ, 0);
+    // Without the glyphs in memory, nothing comes from them.
+    uint8_t* ram = RamFont;
+    RamFont = nullptr;
+    EXPECT_EQ(single_byte_glyph_bits('A'), nullptr);
+    EXPECT_EQ(sjis_glyph_bits(0x8260), nullptr);
+    RamFont = ram;
+}

@@ -262,3 +262,43 @@ TEST_F(TextRows, LongTextIsCutAtTheRightEdge) {
     EXPECT_FALSE(refreshed());   // the CR past the edge still ends the row
     EXPECT_EQ(memcmp(FrameBuffer + 1620, std::vector<uint8_t>(300, 0).data(), 300), 0);
 }
+
+// The row drawer puts glyphs into the image several at a time: what it
+// leaves must be what draw_glyph leaves cell by cell, on an image whose
+// other pixels are all kept, at the right edge and for glyphs read from
+// the font file too.
+TEST_F(TextRows, RowIsWhatDrawGlyphMakesCellByCell) {
+    struct Case {
+        std::string text;
+        int row;
+        std::vector<std::pair<uint16_t, int>> cells;   // JIS code, x
+    };
+    std::vector<std::pair<uint16_t, int>> edge;
+    std::string letters;
+    for (int i = 0; i < 28; ++i) {
+        letters += static_cast<char>('A' + i % 26);
+        edge.push_back({static_cast<uint16_t>(0x2341 + i % 26), 3 + 9 * i});
+    }
+    const Case cases[] = {
+        {letters, 6, edge},   // cells at x = 237 and beyond are cut or skipped
+        {"A\tB\x88\x9f\x98\x9f\x01" "C", 3,
+         {{0x2341, 3}, {0x2342, 39}, {0x3021, 48}, {0x5021, 57}, {0x2343, 75}}},
+        {"ab\r\n", 0, {{0x2361, 3}, {0x2362, 12}, {0x2279, 21}}},
+        {"\t\t\t\t\t\tXYZ", 5, {{0x2358, 219}, {0x2359, 228}, {0x235A, 237}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (int i = 0; i < frame_bytes; ++i) FrameBuffer[i] = static_cast<uint8_t>(i * 131 + 7);
+        for (const auto& cell : c.cells)
+            draw_glyph(cell.first, static_cast<int16_t>(cell.second), static_cast<int16_t>(9 * c.row));
+        const std::vector<uint8_t> want(FrameBuffer, FrameBuffer + frame_bytes);
+        uint8_t last_glyph[8];
+        memcpy(last_glyph, GlyphBuffer, 8);
+        memset(GlyphBuffer, 0, 8);
+        for (int i = 0; i < frame_bytes; ++i) FrameBuffer[i] = static_cast<uint8_t>(i * 131 + 7);
+        put_text_row(reinterpret_cast<const uint8_t*>(c.text.data()), static_cast<int16_t>(c.text.size()),
+                     static_cast<int16_t>(c.row));
+        for (int i = 0; i < frame_bytes; ++i) ASSERT_EQ(FrameBuffer[i], want[i]) << "byte " << i;
+        EXPECT_EQ(memcmp(GlyphBuffer, last_glyph, 8), 0);
+    }
+}

@@ -2,11 +2,14 @@
 // modes that blank it.
 #include "platform_fixture.h"
 
+#include "display/frame_buffer.h"
 #include "platform/platform.h"
 #include "platform/machine/lcd_controller.h"
 #include "platform/screen/lcd_image.h"
 #include "platform/linux/linux_frontends.h"
 #include "platform/linux/test_hooks.h"
+
+#include <vector>
 
 namespace {
 
@@ -175,6 +178,138 @@ TEST_F(LcdController, AFrameIsMadeByTheRunsThatWriteTheLastAddress) {
         unsetenv("MIBR_TRACE");
         test_read_trace_variable();
         EXPECT_EQ(std::filesystem::exists(trace) ? get(trace) : std::string(), c.trace);
+    }
+}
+
+// A run of pairs to one register against the same pairs one at a time:
+// the same writes recorded, the same memory and address after it, and the
+// frame's work done once, only for the runs that write the last address.
+TEST_F(LcdController, ARunOfPairsIsThePairsOneAtATime) {
+    struct Case {
+        uint16_t start;
+        uint8_t reg;
+        int count;
+        const char* trace;
+    } cases[] = {
+        {1890, 0x0C, 30, "frame\n"},   // the last pixel row
+        {1860, 0x0C, 30, ""},
+        {1900, 0x0C, 40, "frame\n"},   // on past the screen
+        {2040, 0x0C, 20, ""},           // wraps round to address 12
+        {1919, 0x0C, 1, "frame\n"},
+        {0, 0x0C, 0, ""},
+        {100, 0x0C, 3000, "frame\n"},  // round the whole memory and on
+        {100, 0x0A, 3, ""},             // the last value stands
+        {100, 0x0B, 2, ""},
+    };
+    std::vector<uint8_t> values(3000);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint8_t>(i * 37 + 1);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " " + std::to_string(c.count));
+        struct Result {
+            std::vector<PortWrite> writes;
+            std::vector<uint8_t> memory;
+            std::string trace;
+        } result[2];
+        for (int run = 0; run < 2; ++run) {
+            lcd_reset();
+            std::string trace = work() + "/pairs" + std::to_string(n++);
+            setenv("MIBR_TRACE", trace.c_str(), 1);
+            test_read_trace_variable();
+            set_address(c.start);
+            // Once as a run, recorded; once as the pairs one at a time.
+            const bool as_run = run == 0;
+            test_record_ports(as_run);
+            if (as_run) {
+                port_write_pairs(c.reg, values.data(), static_cast<uint16_t>(c.count));
+            } else {
+                for (int i = 0; i < c.count; ++i) {
+                    interrupts_disable();
+                    select_and_write(c.reg, values[i]);
+                    interrupts_enable();
+                }
+            }
+            test_record_ports(false);
+            result[run].writes = test_port_writes();
+            // The address reached: one more byte written lands there.
+            select_and_write(0x0C, 0xEE);
+            const uint8_t* m = lcd_memory();
+            result[run].memory.assign(m, m + 2048);
+            unsetenv("MIBR_TRACE");
+            test_read_trace_variable();
+            result[run].trace = std::filesystem::exists(trace) ? get(trace) : std::string();
+        }
+        ASSERT_EQ(result[0].writes.size(), static_cast<size_t>(2 * c.count));
+        for (size_t i = 0; i < result[0].writes.size(); ++i) {
+            const PortWrite& w = result[0].writes[i];
+            EXPECT_EQ(w.port, i % 2 == 0 ? 0x8011 : 0x8010) << i;
+            EXPECT_EQ(w.value, i % 2 == 0 ? c.reg : values[i / 2]) << i;
+            EXPECT_TRUE(w.interrupts_off) << i;
+        }
+        EXPECT_TRUE(result[0].memory == result[1].memory);
+        EXPECT_EQ(result[0].trace, c.trace);
+        EXPECT_EQ(result[1].trace, c.trace);
+    }
+}
+
+// The same run made while nothing is recorded, the hosts' bulk copy,
+// against the recorded pairs: memory, address and frame alike.
+TEST_F(LcdController, ARunUnrecordedEndsWhereThePairsEnd) {
+    struct Case {
+        uint16_t start;
+        int count;
+    } cases[] = {{1890, 30}, {2040, 20}, {2047, 1}, {5, 2100}, {1919, 2}};
+    std::vector<uint8_t> values(2100);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint8_t>(i * 11 + 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        std::vector<uint8_t> memory[2];
+        int frames[2] = {0, 0};
+        for (int run = 0; run < 2; ++run) {
+            lcd_reset();
+            std::string trace = work() + "/bulk" + std::to_string(c.start) + "-" + std::to_string(run);
+            setenv("MIBR_TRACE", trace.c_str(), 1);
+            test_read_trace_variable();
+            set_address(c.start);
+            test_record_ports(run == 1);   // recorded: the pairs one at a time
+            port_write_pairs(0x0C, values.data(), static_cast<uint16_t>(c.count));
+            test_record_ports(false);
+            EXPECT_FALSE(LcdPorts.interrupts_off);
+            select_and_write(0x0C, 0xEE);
+            const uint8_t* m = lcd_memory();
+            memory[run].assign(m, m + 2048);
+            unsetenv("MIBR_TRACE");
+            test_read_trace_variable();
+            const std::string t = std::filesystem::exists(trace) ? get(trace) : std::string();
+            for (size_t at = t.find("frame"); at != std::string::npos; at = t.find("frame", at + 1)) ++frames[run];
+        }
+        EXPECT_TRUE(memory[0] == memory[1]);
+        EXPECT_EQ(frames[0], frames[1]);
+        EXPECT_LE(frames[0], 1);
+    }
+}
+
+// A refresh's 64 runs of data complete one frame, whose work is done once,
+// at the next look; a refresh with nobody looking between makes one more.
+TEST_F(LcdController, ARefreshIsOneFrame) {
+    std::string trace = work() + "/refreshes";
+    setenv("MIBR_TRACE", trace.c_str(), 1);
+    test_read_trace_variable();
+    for (int i = 0; i < frame_bytes; ++i) FrameBuffer[i] = static_cast<uint8_t>(i * 7);
+    lcd_refresh();
+    lcd_memory();
+    lcd_memory();
+    lcd_refresh();
+    lcd_refresh();
+    lcd_memory();
+    unsetenv("MIBR_TRACE");
+    test_read_trace_variable();
+    EXPECT_EQ(get(trace), "frame\nframe\nframe\n");
+    for (int i = 0; i < frame_bytes; ++i) {
+        uint8_t b = FrameBuffer[i], r = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            if (b & (1 << bit)) r |= static_cast<uint8_t>(0x80 >> bit);
+        ASSERT_EQ(lcd_memory()[i], r) << i;
     }
 }
 

@@ -53,7 +53,7 @@ void lcd_reset() {
     lcd.address = 0;
     lcd.selected = 0;
     lcd.interrupts_off = 0;
-    lcd.run_start = 0;
+    lcd.frame_due = 0;
     shown_image_kept = false;
 }
 
@@ -108,6 +108,15 @@ void lcd_take_changed_bytes(uint32_t changed[lcd_shown_bytes / lcd_row_bytes]) {
         if (differ == 0) continue;
         changed[y] = differ;
         std::memcpy(before, now, lcd_row_bytes);
+    }
+}
+
+void port_write_each_pair(uint8_t reg, const uint8_t* values, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) {
+        interrupts_disable();
+        port_write(lcd_select_port, reg);
+        port_write(lcd_value_port, values[i]);
+        interrupts_enable();
     }
 }
 

@@ -1,19 +1,20 @@
 // The LCD controller's two ports on a host, inline, so that a refresh costs
-// a store per byte and no call.  platform.h takes these definitions in
-// place of its declarations when the build defines MIBR_INLINE_LCD_PORTS
-// (every host does); a palmtop build keeps them out of line, as port
-// instructions.
+// a few stores per pixel row and no call.  platform.h takes these
+// definitions in place of its declarations when the build defines
+// MIBR_INLINE_LCD_PORTS (every host does); a palmtop build keeps them out
+// of line, as port instructions.
 //
-// A run of data writes does nothing but store its bytes: whether it
-// completed a frame (wrote the last address) is found from where it began
-// and where it ended, and the frame's work (the trace, the front end's
-// picture) is done at the next write that selects another register, or as
-// soon as anyone looks at the controller (lcd_settle: every read of its
-// memory, every key read, every mode set).  Recorded writes go to a table
-// of their own.
+// A run of pairs to the data register (port_write_pairs) is a block copy
+// into the controller's memory, the address moved on once.  A data write
+// that reaches the last address marks a frame as due; the frame's work (the
+// trace, the front end's picture) is done once, at the next write that
+// selects another register, or as soon as anyone looks at the controller
+// (lcd_settle: every read of its memory, every key read, every mode set).
+// Recorded writes go to a table of their own.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 struct LcdPortsRecord {
     // The controller's whole 11-bit address space.  The display shows the
@@ -21,10 +22,7 @@ struct LcdPortsRecord {
     // never shown, so that a data write needs no bounds test.
     uint8_t memory[2048];
     uint32_t address;        // 11 bits
-    // Where the data written since the frame work was last looked at
-    // began: they are the bytes from here up to address, so a frame was
-    // completed when they cover the last address.
-    uint32_t run_start;
+    uint8_t frame_due;       // the last address written since the frame work was done
     uint8_t selected;        // register that data writes go to
     uint8_t interrupts_off;
     uint8_t recording;       // tests: every write is recorded
@@ -51,13 +49,9 @@ void lcd_frame_complete();
 // completed, if they did.  Inline: every pixel row's address write asks.
 inline void lcd_settle() {
     LcdPortsRecord& lcd = LcdPorts;
-    if (lcd.address == lcd.run_start) return;
-    // A run of 2048 writes or more comes back to where it began and is not
-    // seen; the editor's runs are 30 bytes long.
-    const uint32_t written = (lcd.address - lcd.run_start) & 0x7FF;
-    const uint32_t to_last = (lcd_last_address - lcd.run_start) & 0x7FF;
-    lcd.run_start = lcd.address;
-    if (to_last < written) lcd_frame_complete();
+    if (!lcd.frame_due) return;
+    lcd.frame_due = 0;
+    lcd_frame_complete();
 }
 
 inline void interrupts_disable() { LcdPorts.interrupts_off = 1; }
@@ -79,22 +73,62 @@ inline void port_write(uint16_t port, uint8_t value) {
     if (port != lcd_value_port) return;
     switch (lcd.selected) {
     case lcd_low_register:
-        lcd_settle();
         lcd.address = (lcd.address & 0x700) | value;
-        lcd.run_start = lcd.address;
         break;
     case lcd_high_register:
-        lcd_settle();
         lcd.address = (lcd.address & 0xFF) | static_cast<uint32_t>(value & 7) << 8;
-        lcd.run_start = lcd.address;
         break;
     case lcd_data_register: {
         const uint32_t at = lcd.address;
         lcd.memory[at] = value;
+        if (at == lcd_last_address) lcd.frame_due = 1;
         lcd.address = (at + 1) & 0x7FF;
         break;
     }
     default:
         break;
     }
+}
+
+// The pairs one at a time, as the palmtop makes them: what a run does while
+// the writes are recorded.  Out of line: only tests record.
+void port_write_each_pair(uint8_t reg, const uint8_t* values, uint16_t count);
+
+inline void port_write_pairs(uint8_t reg, const uint8_t* values, uint16_t count) {
+    LcdPortsRecord& lcd = LcdPorts;
+    if (lcd.recording || count == 0) {
+        port_write_each_pair(reg, values, count);
+        return;
+    }
+    if (reg != lcd_data_register) {
+        // Selecting another register does the pending frame's work; of the
+        // values, the last one stands.
+        lcd_settle();
+        lcd.selected = reg;
+        const uint8_t v = values[count - 1];
+        if (reg == lcd_low_register)
+            lcd.address = (lcd.address & 0x700) | v;
+        else if (reg == lcd_high_register)
+            lcd.address = (lcd.address & 0xFF) | static_cast<uint32_t>(v & 7) << 8;
+        lcd.interrupts_off = 0;
+        return;
+    }
+    // Selecting the data register does no frame work.
+    lcd.selected = lcd_data_register;
+    uint32_t at = lcd.address;
+    // The run reaches the last address when it is no farther on than the
+    // run is long.
+    if (((lcd_last_address - at) & 0x7FF) < count) lcd.frame_due = 1;
+    if (at + count <= sizeof lcd.memory) {
+        std::memcpy(lcd.memory + at, values, count);
+        at = (at + count) & 0x7FF;
+    } else {
+        // The address wraps round to 0 (every 2048 bytes of a long run).
+        for (uint16_t i = 0; i < count; ++i) {
+            lcd.memory[at] = values[i];
+            at = (at + 1) & 0x7FF;
+        }
+    }
+    lcd.address = at;
+    lcd.interrupts_off = 0;   // enabled again after the last pair
 }
