@@ -24,6 +24,7 @@
 #include "platform/linux/test_hooks.h"
 #include "platform/encoding/document_encoding.h"
 #include "support/harness.h"
+#include "support/plain_layout.h"
 #include "text/cursor.h"
 #include "text/editing.h"
 #include "text/text_buffer.h"
@@ -76,6 +77,8 @@ void check_text_model() {
         while (p < start) p = static_cast<uint16_t>(p + char_bytes_at(p));
         if (p != start) broken("line starts inside a character");
     }
+    const std::string layout = plain_layout_mismatch();
+    if (!layout.empty()) broken(("the line table is not the text's layout: " + layout).c_str());
 }
 
 // The kana line's record within its buffers: the text no longer than 40
