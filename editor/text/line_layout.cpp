@@ -39,21 +39,42 @@ constexpr ByteKinds make_byte_kinds() {
 }
 constexpr ByteKinds byte_kinds = make_byte_kinds();
 
-// Whether none of the 8 bytes at s is a control byte or above 7Fh: all
-// printable ASCII, one cell each.
-inline bool printable_word(const uint8_t* s) {
-    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    uint64_t w;
-    memcpy(&w, s, 8);
-    // A byte below 20h borrows into its high bit, one of 80h or more has it.
-    return (((w - 0x20 * ones) & ~w) | w) & highs ? false : true;
+constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+
+// The high bit of each byte of w that is a control byte (below 20h) or
+// above 7Fh.  Bytes above the first such byte may be flagged too: only the
+// lowest flag is sure.
+inline uint64_t unprintable_flags(uint64_t w) { return (((w - 0x20 * ones) & ~w) | w) & highs; }
+
+// The place in its word of the lowest flagged byte.
+inline uint16_t first_flagged(uint64_t flags) {
+#if defined(__GNUC__)
+    return static_cast<uint16_t>(__builtin_ctzll(flags) / 8);
+#else
+    uint16_t k = 0;
+    while (!(flags >> (8 * k + 7) & 1)) ++k;
+    return k;
+#endif
 }
 
 // How many of the room bytes at s, from the first, are single-byte
-// characters (neither a lead byte, a CR nor a TAB).
+// characters (neither a lead byte, a CR nor a TAB): ASCII a word at a time,
+// a control byte that is none of them (a LF) stepped over.
 inline uint16_t single_cells(const uint8_t* s, uint16_t room) {
     uint16_t k = 0;
-    while (k + 8 <= room && printable_word(s + k)) k = static_cast<uint16_t>(k + 8);
+    while (k + 8 <= room) {
+        uint64_t w;
+        memcpy(&w, s + k, 8);
+        const uint64_t flags = unprintable_flags(w);
+        if (flags == 0) {
+            k = static_cast<uint16_t>(k + 8);
+            continue;
+        }
+        k = static_cast<uint16_t>(k + first_flagged(flags));
+        if (s[k] >= 0x80) break;   // a lead byte or not: looked at below
+        if (s[k] == cr || s[k] == tab) return k;
+        ++k;
+    }
     while (k < room && byte_kinds.of[s[k]] == single_cell) ++k;
     return k;
 }
@@ -79,11 +100,20 @@ LaidLine layout_line(uint16_t start) {
         if (singles == room) break;   // the line is full, or the text ends
         switch (byte_kinds.of[text[p]]) {
         case lead_byte:
-            do {
+            // A run of double-byte characters, four at a time while they
+            // fill cells and none of them can be the lone lead byte.
+            while (cells + 4 <= cells_per_line && p + 7 <= lone && byte_kinds.of[text[p + 2]] == lead_byte &&
+                   byte_kinds.of[text[p + 4]] == lead_byte && byte_kinds.of[text[p + 6]] == lead_byte) {
+                p = static_cast<uint16_t>(p + 8);
+                cells += 4;
+                count += 4;
+                if (byte_kinds.of[text[p]] != lead_byte) break;
+            }
+            while (cells < cells_per_line && p < length && byte_kinds.of[text[p]] == lead_byte) {
                 p = static_cast<uint16_t>(p + (p == lone ? 1 : 2));
                 ++cells;
                 ++count;
-            } while (cells < cells_per_line && p < length && byte_kinds.of[text[p]] == lead_byte);
+            }
             break;
         case line_end:
             // The line end belongs to this line and ends it.
