@@ -67,6 +67,7 @@ TEST(DocumentEncoding, FilesOpenInTheEditorsFormAndSaveBackByteForByte) {
         {"ASCII only stays the editor's", "plain\ntext\n", "plain\r\ntext\r\n", false, true},
         {"Shift-JIS that looks like nothing else", sjis("漢字かな"), sjis("漢字かな"), false, false},
         {"not UTF-8 after a valid start", "日本" + sjis("語"), "日本" + sjis("語"), false, false},
+        {"not UTF-8 after a character Shift-JIS cannot hold", "a😀\n" + sjis("語"), "a😀\r\n" + sjis("語"), false, true},
         {"empty", "", "", false, false},
     };
     for (const RoundTrip& c : cases) {

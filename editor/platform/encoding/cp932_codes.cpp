@@ -20,18 +20,24 @@ std::vector<uint8_t> leads_by_preference() {
     return order;
 }
 
-// Code point (BMP) -> Shift-JIS code + 1; 0 for none.
-const std::vector<uint16_t>& reverse_index() {
-    static const std::vector<uint16_t> index = [] {
-        std::vector<uint16_t> r(0x10000, 0);
-        for (uint8_t lead : leads_by_preference())
-            for (int t = 0; t < cp932_trail_count; ++t) {
-                uint16_t u = Cp932DoubleByte[lead_index(lead) * cp932_trail_count + t];
-                if (u != 0 && r[u] == 0) r[u] = static_cast<uint16_t>(((lead << 8) | (0x40 + t)) + 1);
-            }
-        return r;
+// Code point (BMP) -> Shift-JIS code + 1; 0 for none.  Zero until the
+// first use fills it, without a pass to clear it first.
+uint16_t reverse[0x10000];
+
+const uint16_t* reverse_index() {
+    static const bool filled = [] {
+        // From the last pair to the first, each written over by those that
+        // come before it: the first of several pairs for a code point wins.
+        const std::vector<uint8_t> leads = leads_by_preference();
+        for (auto lead = leads.rbegin(); lead != leads.rend(); ++lead) {
+            const uint16_t* row = Cp932DoubleByte + lead_index(*lead) * cp932_trail_count;
+            for (int t = cp932_trail_count - 1; t >= 0; --t)
+                if (row[t] != 0) reverse[row[t]] = static_cast<uint16_t>(((*lead << 8) | (0x40 + t)) + 1);
+        }
+        return true;
     }();
-    return index;
+    (void)filled;
+    return reverse;
 }
 
 }  // namespace

@@ -23,14 +23,22 @@ const VariantPair VariantPairs[variant_pair_count] = {
     {0x81CA, 0xFFE2, 0x00AC},  // not sign
 };
 
+namespace {
+inline uint64_t word_at(const uint8_t* p) {
+    uint64_t w;
+    memcpy(&w, p, 8);
+    return w;
+}
+constexpr uint64_t highs = 0x8080808080808080ull;
+}  // namespace
+
 bool all_ascii(const uint8_t* p, size_t n) {
-    constexpr uint64_t highs = 0x8080808080808080ull;
     size_t i = 0;
-    // Four words at a time: one test of their bits together.
-    for (; i + 32 <= n; i += 32) {
-        uint64_t w[4];
-        memcpy(w, p + i, 32);
-        if ((w[0] | w[1] | w[2] | w[3]) & highs) return false;
+    // Eight words at a time: one test of their bits together.
+    for (; i + 64 <= n; i += 64) {
+        const uint64_t bits = word_at(p + i) | word_at(p + i + 8) | word_at(p + i + 16) | word_at(p + i + 24) |
+                              word_at(p + i + 32) | word_at(p + i + 40) | word_at(p + i + 48) | word_at(p + i + 56);
+        if (bits & highs) return false;
     }
     for (; i < n; ++i)
         if (p[i] >= 0x80) return false;
@@ -103,7 +111,7 @@ Position position_in_utf8(const uint8_t* p, size_t i) {
     return at;
 }
 
-constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+constexpr uint64_t ones = 0x0101010101010101ull;
 
 // Whether a byte of the word w is b.
 inline bool has_byte(uint64_t w, uint8_t b) {
@@ -115,8 +123,7 @@ inline bool has_byte(uint64_t w, uint8_t b) {
 // they are: none a backslash or a tilde (each one form of a variant pair),
 // nor a LF when each LF takes a CR.
 inline bool plain_ascii_word(const uint8_t* p, bool stop_at_lf) {
-    uint64_t w;
-    memcpy(&w, p, 8);
+    const uint64_t w = word_at(p);
     if (w & highs) return false;
     return !has_byte(w, 0x5C) && !has_byte(w, 0x7E) && !(stop_at_lf && has_byte(w, lf));
 }
@@ -130,64 +137,93 @@ inline int variant_of(uint32_t cp) {
     return -1;
 }
 
+// Bytes appended to a string through a small buffer: neither a byte at a
+// time nor into room cleared first.
+class Appender {
+public:
+    explicit Appender(std::string* s) : s_(s) {}
+    ~Appender() { flush(); }
+    void put(uint8_t b) {
+        if (used_ == sizeof buffer_) flush();
+        buffer_[used_++] = b;
+    }
+    void put(const uint8_t* p, size_t n) {
+        if (n > sizeof buffer_ - used_) {
+            flush();
+            if (n > sizeof buffer_) {
+                s_->append(reinterpret_cast<const char*>(p), n);
+                return;
+            }
+        }
+        memcpy(buffer_ + used_, p, n);
+        used_ += n;
+    }
+    void flush() {
+        s_->append(reinterpret_cast<const char*>(buffer_), used_);
+        used_ = 0;
+    }
+
+private:
+    std::string* s_;
+    uint8_t buffer_[256];
+    size_t used_ = 0;
+};
+
 // The file's bytes as they are, each LF after a CR when lf_line_ends.
 void copy_with_line_ends(const uint8_t* file, size_t size, bool lf_line_ends, std::string* editor) {
     if (!lf_line_ends) {
         editor->assign(reinterpret_cast<const char*>(file), size);
         return;
     }
-    // At most one CR a byte; written whole lines at a time, then cut to size.
-    editor->resize(2 * size);
-    char* out = &(*editor)[0];
+    editor->reserve(2 * size);  // at most one CR a byte
+    Appender out(editor);
     const uint8_t* p = file;
     const uint8_t* const end = file + size;
     while (p < end) {
         const uint8_t* at = static_cast<const uint8_t*>(memchr(p, lf, static_cast<size_t>(end - p)));
         const uint8_t* stop = at ? at : end;
-        memcpy(out, p, static_cast<size_t>(stop - p));
-        out += stop - p;
+        out.put(p, static_cast<size_t>(stop - p));
         if (!at) break;
-        *out++ = static_cast<char>(cr);
-        *out++ = static_cast<char>(lf);
+        out.put(cr);
+        out.put(lf);
         p = at + 1;
     }
-    editor->resize(static_cast<size_t>(out - editor->data()));
 }
 
 // UTF-8 text (after its byte-order mark) into Shift-JIS, noting which
 // form of each variant pair it uses.
+// stopped: the offset of the byte or character that stops it.
 bool utf8_to_editor(const uint8_t* p, size_t n, DocumentForm* form, std::string* editor,
-                    ConversionFailure* failure) {
+                    ConversionFailure* failure, size_t* stopped) {
     enum Seen : uint8_t { neither, usual_first, other_first };
     Seen seen[variant_pair_count] = {};
     bool seen_usual[variant_pair_count] = {}, seen_other[variant_pair_count] = {};
     const bool lf_line_ends = form->lf_line_ends;
     // No character grows but a LF that takes a CR: at most two bytes a byte.
-    editor->resize(2 * n);
-    uint8_t* const start = reinterpret_cast<uint8_t*>(&(*editor)[0]);
-    uint8_t* out = start;
+    editor->reserve(2 * n);
+    Appender out(editor);
     for (size_t i = 0; i < n;) {
-        // A run of ASCII that holds no variant form and no line end that
-        // changes goes over as it is.
-        size_t run = i;
-        while (run + 8 <= n && plain_ascii_word(p + run, lf_line_ends)) run += 8;
-        while (run < n && p[run] < 0x80 && p[run] != 0x5C && p[run] != 0x7E && !(lf_line_ends && p[run] == lf))
-            ++run;
-        if (run > i) {
-            memcpy(out, p + i, run - i);
-            out += run - i;
-            i = run;
+        const uint8_t b = p[i];
+        if (b == lf && lf_line_ends) {  // a line end that takes a CR
+            out.put(cr);
+            out.put(lf);
+            ++i;
             continue;
         }
-        if (p[i] == lf) {  // a line end that takes a CR
-            *out++ = cr;
-            *out++ = lf;
-            ++i;
+        if (b < 0x80 && b != 0x5C && b != 0x7E) {
+            // A run of ASCII that holds no variant form and no line end
+            // that changes goes over as it is.
+            size_t run = i + 1;
+            while (run + 8 <= n && plain_ascii_word(p + run, lf_line_ends)) run += 8;
+            while (run < n && p[run] < 0x80 && p[run] != 0x5C && p[run] != 0x7E && !(lf_line_ends && p[run] == lf))
+                ++run;
+            out.put(p + i, run - i);
+            i = run;
             continue;
         }
         Utf8Char d = decode_utf8(p + i, n - i);
         if (d.length == 0) {
-            editor->resize(static_cast<size_t>(out - start));
+            *stopped = i;
             return fail(failure, ConversionFailure::not_utf8, p[i], position_in_utf8(p, i));
         }
         const uint32_t cp = d.code_point;
@@ -201,15 +237,14 @@ bool utf8_to_editor(const uint8_t* p, size_t n, DocumentForm* form, std::string*
         } else {
             code = unicode_to_cp932(cp);
             if (code < 0) {
-                editor->resize(static_cast<size_t>(out - start));
+                *stopped = i;
                 return fail(failure, ConversionFailure::no_shift_jis_form, cp, position_in_utf8(p, i));
             }
         }
-        if (code >= 0x100) *out++ = static_cast<uint8_t>(code >> 8);
-        *out++ = static_cast<uint8_t>(code & 0xFF);
+        if (code >= 0x100) out.put(static_cast<uint8_t>(code >> 8));
+        out.put(static_cast<uint8_t>(code & 0xFF));
         i += d.length;
     }
-    editor->resize(static_cast<size_t>(out - start));
     for (int v = 0; v < variant_pair_count; ++v) {
         form->other_form[v] = seen[v] == other_first;
         form->both_forms[v] = seen_usual[v] && seen_other[v];
@@ -217,31 +252,19 @@ bool utf8_to_editor(const uint8_t* p, size_t n, DocumentForm* form, std::string*
     return true;
 }
 
-// Whether the bytes are valid UTF-8, and whether any sequence is longer
-// than one byte; bad is the offset of the first invalid byte.
-struct Utf8Scan {
-    bool valid = true;
-    bool multi_byte = false;
-    size_t bad = 0;
-};
-Utf8Scan scan_utf8(const uint8_t* p, size_t n) {
-    Utf8Scan s;
+// Whether the bytes are valid UTF-8.
+bool utf8_valid(const uint8_t* p, size_t n) {
     for (size_t i = 0; i < n;) {
         // ASCII, the most of most documents, eight bytes at a time.
-        if (i + 8 <= n && all_ascii(p + i, 8)) {
+        if (i + 8 <= n && (word_at(p + i) & highs) == 0) {
             i += 8;
             continue;
         }
-        Utf8Char d = decode_utf8(p + i, n - i);
-        if (d.length == 0) {
-            s.valid = false;
-            s.bad = i;
-            return s;
-        }
-        if (d.length > 1) s.multi_byte = true;
-        i += d.length;
+        const size_t length = decode_utf8(p + i, n - i).length;
+        if (length == 0) return false;
+        i += length;
     }
-    return s;
+    return true;
 }
 
 // The Unicode form of one Shift-JIS code of editor text; -1 for none.
@@ -308,22 +331,31 @@ bool converted(const uint8_t* file, size_t size, EncodingChoice choice, std::str
     const bool any_cr = memchr(file, cr, size) != nullptr;
     const bool any_lf = memchr(file, lf, size) != nullptr;
     const bool ascii = all_ascii(file, size);
-    if (choice != EncodingChoice::shift_jis) {
-        // ASCII is UTF-8 without a sequence longer than a byte.
-        const Utf8Scan scan = ascii ? Utf8Scan() : scan_utf8(file, size);
-        if (choice == EncodingChoice::utf8 || (scan.valid && scan.multi_byte)) {
-            form->utf8 = true;
-            form->byte_order_mark = size >= 3 && memcmp(file, byte_order_mark, 3) == 0;
-            form->lf_line_ends = !any_cr;
-            // ASCII holds no character to convert and only the usual form
-            // of the variant pairs.
-            if (ascii) {
-                copy_with_line_ends(file, size, form->lf_line_ends, editor);
-                return true;
-            }
-            const size_t skip = form->byte_order_mark ? 3 : 0;
-            return utf8_to_editor(file + skip, size - skip, form, editor, failure);
-        }
+    // ASCII is UTF-8 only when asked for: it holds no character to convert
+    // and only the usual form of the variant pairs.
+    if (ascii && choice == EncodingChoice::utf8) {
+        form->utf8 = true;
+        form->lf_line_ends = !any_cr;
+        copy_with_line_ends(file, size, form->lf_line_ends, editor);
+        return true;
+    }
+    // Any other file is converted as UTF-8 unless Shift-JIS is asked for;
+    // left automatic, one that turns out not to be UTF-8 throughout is taken
+    // as Shift-JIS bytes after all.  (A valid file that is not ASCII holds a
+    // sequence longer than a byte.)
+    if (!ascii && choice != EncodingChoice::shift_jis) {
+        form->utf8 = true;
+        form->byte_order_mark = size >= 3 && memcmp(file, byte_order_mark, 3) == 0;
+        form->lf_line_ends = !any_cr;
+        const size_t skip = form->byte_order_mark ? 3 : 0;
+        size_t stopped = 0;
+        if (utf8_to_editor(file + skip, size - skip, form, editor, failure, &stopped)) return true;
+        if (choice == EncodingChoice::utf8) return false;
+        const size_t rest = skip + stopped;
+        if (failure->kind == ConversionFailure::no_shift_jis_form && utf8_valid(file + rest, size - rest)) return false;
+        *form = DocumentForm();
+        *failure = ConversionFailure();
+        editor->clear();
     }
     form->lf_line_ends = any_lf && !any_cr;
     copy_with_line_ends(file, size, form->lf_line_ends, editor);
