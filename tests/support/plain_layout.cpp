@@ -40,10 +40,12 @@ PlainLine plain_layout_line(const uint8_t* text, uint16_t length, uint16_t start
     return {p, count};
 }
 
-std::string plain_layout_mismatch() {
+std::string plain_layout_mismatch(int first, int last) {
     const uint8_t* text = TextBuffer.text;
     const uint16_t length = TextBuffer.text_length;
-    for (int i = 0; i <= LineTable.laid_through; ++i) {
+    if (first < 0) first = 0;
+    if (last > LineTable.laid_through) last = LineTable.laid_through;
+    for (int i = first; i <= last; ++i) {
         const uint16_t start = LineTable.line_start[i];
         const PlainLine want = plain_layout_line(text, length, start);
         const LaidLine got = layout_line(start);

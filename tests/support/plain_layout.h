@@ -14,7 +14,8 @@ struct PlainLine {
 // closing CR LF included) is length.
 PlainLine plain_layout_line(const uint8_t* text, uint16_t length, uint16_t start);
 
-// Where the editor's line table (its lines 0 to laid_through) and the
-// editor's layout_line differ from the plain layout of the editor's text:
-// empty when they agree, else what differs first.
-std::string plain_layout_mismatch();
+// Where the editor's line table (its lines first to last, as far as it
+// has laid them out) and the editor's layout_line differ from the plain
+// layout of the editor's text: empty when they agree, else what differs
+// first.
+std::string plain_layout_mismatch(int first = 0, int last = 1025);
