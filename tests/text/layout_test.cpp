@@ -228,6 +228,11 @@ TEST_F(LayoutTest, EveryRunMeetsThePlainLayout) {
         {"half-width katakana and high singles", repeat(half + "\x80\xa0\xdf\xfd\xfe\xff", 20)},
         {"control bytes", repeat(std::string("a\x01\x1f\n\x7f\x20", 6), 20)},
         {"NUL bytes", std::string(40, '\0') + "a\r\n" + std::string(3, '\0')},
+        {"every byte value", [] {
+             std::string s;
+             for (int b = 0; b < 256; ++b) s += std::string(1, static_cast<char>(b)) + "a";
+             return s;
+         }()},
         {"lone lead byte at the end", repeat(kana, 12) + "a\x82"},
         {"double-byte run up to a lone lead byte in the last cell", std::string(22, 'a') + repeat(kana, 3) + "\x82"},
         {"lone lead byte after 25 cells", std::string(25, 'a') + "\x82"},
