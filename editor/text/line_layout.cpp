@@ -84,9 +84,6 @@ inline uint16_t single_cells(const uint8_t* s, uint16_t room) {
 LaidLine layout_line(uint16_t start) {
     const uint8_t* text = TextBuffer.text;
     const uint16_t length = TextBuffer.text_length;
-    // A lead byte just before the closing CR has no partner (char_bytes_at)
-    // and takes one cell as a single byte.
-    const int32_t lone = length >= 3 ? length - 3 : -1;
     uint16_t p = start;
     int cells = 0;   // the pen's cell; a TAB moves it by more than one
     int count = 0;   // characters taken
@@ -99,7 +96,10 @@ LaidLine layout_line(uint16_t start) {
         count += singles;
         if (singles == room) break;   // the line is full, or the text ends
         switch (byte_kinds.of[text[p]]) {
-        case lead_byte:
+        case lead_byte: {
+            // A lead byte just before the closing CR has no partner
+            // (char_bytes_at) and takes one cell as a single byte.
+            const int32_t lone = length >= 3 ? length - 3 : -1;
             // A run of double-byte characters, four at a time while they
             // fill cells and none of them can be the lone lead byte.
             while (cells + 4 <= cells_per_line && p + 7 <= lone && byte_kinds.of[text[p + 2]] == lead_byte &&
@@ -115,6 +115,7 @@ LaidLine layout_line(uint16_t start) {
                 ++count;
             }
             break;
+        }
         case line_end:
             // The line end belongs to this line and ends it.
             ++p;
