@@ -15,7 +15,6 @@ namespace {
 constexpr uint8_t cr = 0x0D;
 constexpr uint8_t lf = 0x0A;
 constexpr uint8_t tab = 0x09;
-constexpr int16_t line_right_limit = left_margin + text_width;   // 237
 }  // namespace
 
 uint16_t is_lone_lead(uint16_t p) {
@@ -28,39 +27,6 @@ uint16_t is_lone_lead(uint16_t p) {
 uint16_t char_bytes_at(uint16_t p) {
     if (is_sjis_lead(TextBuffer.text[p]) && !is_lone_lead(p)) return 2;
     return 1;
-}
-
-LaidLine layout_line(uint16_t start) {
-    const uint8_t* text = TextBuffer.text;
-    const uint16_t length = TextBuffer.text_length;
-    int16_t x = left_margin;
-    uint16_t p = start;
-    uint8_t count = 0;
-    while (x < line_right_limit && p < length) {
-        uint8_t b = text[p];
-        if (char_bytes_at(p) == 2) {
-            x += full_advance;
-            if (x > line_right_limit) break;
-            p += 2;
-            ++count;
-        } else if (b == cr) {
-            ++count;
-            ++p;
-            if (p < length && text[p] == lf) ++p;
-            break;
-        } else if (b == tab) {
-            x = left_margin + ((x - left_margin) / tab_width + 1) * tab_width;
-            if (x >= line_right_limit - full_advance) break;
-            ++p;
-            ++count;
-        } else {
-            x += half_advance;
-            if (x > line_right_limit) break;
-            ++p;
-            ++count;
-        }
-    }
-    return {p, count};
 }
 
 void layout_through(int16_t end) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ TEST(DocumentEncoding, FilesOpenInTheEditorsFormAndSaveBackByteForByte) {
         {"ASCII only stays the editor's", "plain\ntext\n", "plain\r\ntext\r\n", false, true},
         {"Shift-JIS that looks like nothing else", sjis("漢字かな"), sjis("漢字かな"), false, false},
         {"not UTF-8 after a valid start", "日本" + sjis("語"), "日本" + sjis("語"), false, false},
+        {"not UTF-8 after a character Shift-JIS cannot hold", "a😀\n" + sjis("語"), "a😀\r\n" + sjis("語"), false, true},
         {"empty", "", "", false, false},
     };
     for (const RoundTrip& c : cases) {
@@ -187,6 +189,96 @@ TEST(DocumentEncoding, EncodingNames) {
     EXPECT_TRUE(parse_encoding_choice("cp932", &c));
     EXPECT_FALSE(parse_encoding_choice("latin1", &c));
     EXPECT_FALSE(parse_encoding_choice("", &c));
+}
+
+// Documents of pieces whose editor form is known, in random order and runs:
+// the whole converts to the pieces' forms, and a character that stops it is
+// placed by the pieces before it, however long their ASCII runs.
+TEST(DocumentEncoding, RandomDocumentsConvertPieceByPiece) {
+    struct Piece {
+        std::string file, editor;
+        int chars;
+    };
+    const std::vector<Piece> pieces = {
+        {"a", "a", 1},
+        {"the quick brown fox jumps over the dog ", "the quick brown fox jumps over the dog ", 39},
+        {"\\", "\\", 1},
+        {"~", "~", 1},
+        {"\t", "\t", 1},
+        {"日本語", sjis("日本語"), 3},
+        {"ｶﾅ", "\xb6\xc5", 2},
+        {"～", "\x81\x60", 1},
+        {"é", "", 1},  // no Shift-JIS form: the failure piece
+    };
+    const size_t failure_piece = pieces.size() - 1;
+    std::mt19937 random(40);
+    for (int round = 0; round < 400; ++round) {
+        const bool crs = round % 3 == 0;  // CR LF line ends, else LF ones that take a CR
+        const bool stop = round % 4 == 1;
+        const int count = std::uniform_int_distribution<int>(1, round % 10 == 0 ? 800 : 40)(random);
+        const int stop_at = std::uniform_int_distribution<int>(0, count - 1)(random);
+        std::string file = "日", editor = sjis("日");
+        uint32_t line = 1, column = 2, want_line = 0, want_column = 0;
+        for (int k = 0; k < count; ++k) {
+            if (stop && k == stop_at) {
+                want_line = line;
+                want_column = column;
+                file += pieces[failure_piece].file;
+                continue;
+            }
+            if (std::uniform_int_distribution<int>(0, 5)(random) == 0) {
+                file += crs ? "\r\n" : "\n";
+                editor += "\r\n";
+                ++line;
+                column = 1;
+                continue;
+            }
+            const Piece& piece = pieces[std::uniform_int_distribution<size_t>(0, failure_piece - 1)(random)];
+            file += piece.file;
+            editor += piece.editor;
+            column += static_cast<uint32_t>(piece.chars);
+        }
+        SCOPED_TRACE("round " + std::to_string(round));
+        Converted got = open_file(file, round % 2 ? EncodingChoice::utf8 : EncodingChoice::automatic);
+        if (stop) {
+            ASSERT_FALSE(got.ok);
+            EXPECT_EQ(got.failure.kind, ConversionFailure::no_shift_jis_form);
+            EXPECT_EQ(got.failure.line, want_line);
+            EXPECT_EQ(got.failure.column, want_column);
+            continue;
+        }
+        ASSERT_TRUE(got.ok) << describe_failure(got.failure);
+        EXPECT_EQ(got.editor, editor);
+        EXPECT_TRUE(got.form.utf8);
+        EXPECT_EQ(got.form.lf_line_ends, file.find('\r') == std::string::npos);
+        EXPECT_EQ(save_file(got.editor, got.form), file);
+    }
+}
+
+// A file of ASCII alone, in every encoding asked for and with every kind of
+// line end: its bytes as they are, a CR put before each LF of a file
+// without CRs.
+TEST(DocumentEncoding, AsciiFilesKeepTheirBytes) {
+    const std::string line = "plain \\ and ~ text\x01\x7f";
+    for (const std::string& ends : {std::string("\n"), std::string("\r\n"), std::string("\r"), std::string()}) {
+        for (EncodingChoice choice : {EncodingChoice::automatic, EncodingChoice::utf8, EncodingChoice::shift_jis}) {
+            std::string file, editor;
+            for (int k = 0; k < 30; ++k) {
+                file += line + ends;
+                editor += line + (ends == "\n" ? "\r\n" : ends);
+            }
+            const bool utf8 = choice == EncodingChoice::utf8;
+            SCOPED_TRACE(std::to_string(ends.size()) + " " + std::to_string(int(choice)));
+            Converted got = open_file(file, choice);
+            ASSERT_TRUE(got.ok);
+            EXPECT_EQ(got.editor, ends.empty() && utf8 ? file : editor);
+            EXPECT_EQ(got.form.utf8, utf8);
+            // A UTF-8 file without line ends takes LF ones.
+            EXPECT_EQ(got.form.lf_line_ends, ends == "\n" || (utf8 && ends.empty()));
+            EXPECT_EQ(save_file(got.editor, got.form), file);
+            for (int v = 0; v < variant_pair_count; ++v) EXPECT_FALSE(got.form.other_form[v] || got.form.both_forms[v]);
+        }
+    }
 }
 
 }  // namespace

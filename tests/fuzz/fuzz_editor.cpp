@@ -24,6 +24,7 @@
 #include "platform/linux/test_hooks.h"
 #include "platform/encoding/document_encoding.h"
 #include "support/harness.h"
+#include "support/plain_layout.h"
 #include "text/cursor.h"
 #include "text/editing.h"
 #include "text/text_buffer.h"
@@ -58,8 +59,9 @@ bool read_host(const std::string& path, std::string& bytes) {
     return true;
 }
 
-// The text model as every key must find it.
-void check_text_model() {
+// The text model as every key must find it; the line table held to the
+// plain layout whole, or around the window, where a key changes it.
+void check_text_model(bool whole_table = true) {
     const uint16_t length = TextBuffer.text_length;
     const uint8_t* text = TextBuffer.text;
     if (length < 2 || length > text_limit + 2) broken("text_length out of range");
@@ -76,6 +78,10 @@ void check_text_model() {
         while (p < start) p = static_cast<uint16_t>(p + char_bytes_at(p));
         if (p != start) broken("line starts inside a character");
     }
+    const std::string layout = whole_table ? plain_layout_mismatch()
+                                           : plain_layout_mismatch(ViewState.top_line - 1,
+                                                                   ViewState.top_line + text_rows + 1);
+    if (!layout.empty()) broken(("the line table is not the text's layout: " + layout).c_str());
 }
 
 // The kana line's record within its buffers: the text no longer than 40
@@ -94,7 +100,7 @@ void check_kana_line() {
 }
 
 void check_at_key() {
-    check_text_model();
+    check_text_model(false);
     check_kana_line();
 }
 

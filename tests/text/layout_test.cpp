@@ -1,6 +1,12 @@
 // Display lines laid out from the text, and where the cursor lands on them.
 #include "text_fixture.h"
 
+#include <dirent.h>
+
+#include <random>
+
+#include "support/plain_layout.h"
+
 namespace {
 
 using LayoutTest = TextTest;
@@ -183,6 +189,103 @@ TEST_F(LayoutTest, LeadByteBeforeAnEarlierCrStillPairs) {
     load("\x82\r\nz");
     EXPECT_EQ(LineTable.line_count, 1);
     EXPECT_EQ(chars(0), 5);   // 82 0D, LF, z, closing CR, extra count
+}
+
+// The layout from every offset of the buffer's text, a line start or not,
+// against the plain one; then the table a load made.
+void expect_plain_layout(const char* what) {
+    SCOPED_TRACE(what);
+    const uint16_t length = TextBuffer.text_length;
+    for (uint16_t p = 0; p < length; ++p) {
+        const PlainLine want = plain_layout_line(TextBuffer.text, length, p);
+        const LaidLine got = layout_line(p);
+        if (got.next != want.next || got.count != want.count) {
+            ADD_FAILURE() << "from offset " << p << ": " << got.next << "/" << int(got.count) << ", plainly "
+                          << want.next << "/" << want.count;
+            return;
+        }
+    }
+    EXPECT_EQ(plain_layout_mismatch(), "");
+}
+
+TEST_F(LayoutTest, EveryRunMeetsThePlainLayout) {
+    const std::string a8(8, 'a'), kana = "\x82\xa0", half = "\xb1";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"full ASCII lines", repeat("abcdefghij", 30)},
+        {"short lines", repeat("line 0001 of the text\r\n", 20)},
+        {"a CR in each place of a word", "a\rbb\rccc\rdddd\reeeee\rffffff\rggggggg\rhhhhhhhh\r" + a8 + "\r"},
+        {"a TAB in each cell", [] {
+             std::string s;
+             for (int i = 0; i < 27; ++i) s += std::string(i, 'a') + "\t" + "\r\n";
+             return s;
+         }()},
+        {"TABs one after another", repeat("\t", 10) + "a" + repeat("\t", 10)},
+        {"double-byte lines", repeat(kana, 60)},
+        {"double-byte after single", repeat("a" + kana, 40) + repeat("ab" + kana + kana, 20)},
+        {"double-byte in the last cell", std::string(25, 'a') + kana + std::string(25, 'a') + "b" + kana},
+        {"lead byte partnered by a CR", "ab\x82\r\ncd\x9f\rx"},
+        {"lead byte partnered by a lead byte", repeat("\x82\x82", 30) + "\xe0\xfc\xfc"},
+        {"half-width katakana and high singles", repeat(half + "\x80\xa0\xdf\xfd\xfe\xff", 20)},
+        {"control bytes", repeat(std::string("a\x01\x1f\n\x7f\x20", 6), 20)},
+        {"NUL bytes", std::string(40, '\0') + "a\r\n" + std::string(3, '\0')},
+        {"every byte value", [] {
+             std::string s;
+             for (int b = 0; b < 256; ++b) s += std::string(1, static_cast<char>(b)) + "a";
+             return s;
+         }()},
+        {"lone lead byte at the end", repeat(kana, 12) + "a\x82"},
+        {"double-byte run up to a lone lead byte in the last cell", std::string(22, 'a') + repeat(kana, 3) + "\x82"},
+        {"lone lead byte after 25 cells", std::string(25, 'a') + "\x82"},
+        {"lone lead byte after a TAB", "\t\x82"},
+    };
+    for (const auto& c : cases) {
+        reset_text_state();
+        load(c.second);
+        expect_plain_layout(c.first);
+    }
+}
+
+// Documents of the bytes the layout tells apart, in runs as texts have
+// them: ASCII words, double-byte characters, line ends, TABs, the rest.
+TEST_F(LayoutTest, RandomDocumentsMeetThePlainLayout) {
+    std::mt19937 random(40);
+    const std::string pieces[] = {"a",  "word ", "\r\n", "\r",   "\n",   "\t",   "\x82\xa0", "\x88\xea",
+                                  "\xe0\x40", "\xfc\xfc", "\xb1", "\x80", "\xff", "\x82",  std::string(1, '\0')};
+    for (int round = 0; round < 300; ++round) {
+        std::string doc;
+        const size_t size = std::uniform_int_distribution<size_t>(0, round % 10 == 0 ? text_limit : 400)(random);
+        // Each document favours a few pieces, so that long runs of one kind occur.
+        std::vector<double> weights;
+        for (size_t k = 0; k < sizeof pieces / sizeof pieces[0]; ++k)
+            weights.push_back(std::uniform_int_distribution<int>(0, 3)(random) == 0 ? 30.0 : 1.0);
+        std::discrete_distribution<int> pick(weights.begin(), weights.end());
+        while (doc.size() < size) {
+            const std::string& piece = pieces[pick(random)];
+            doc += piece.substr(0, size - doc.size());
+        }
+        reset_text_state();
+        load(doc);
+        expect_plain_layout(("random document " + std::to_string(round)).c_str());
+        if (HasFailure()) return;
+    }
+}
+
+TEST_F(LayoutTest, FuzzedDocumentsMeetThePlainLayout) {
+    const std::string folder = TEST_SOURCE_DIR "/fuzz/corpus/document";
+    DIR* dir = opendir(folder.c_str());
+    ASSERT_NE(dir, nullptr) << folder;
+    int documents = 0;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::string doc = read_whole_file(folder + "/" + e->d_name);
+        doc.resize(std::min<size_t>(doc.size(), text_limit));
+        reset_text_state();
+        load(doc);
+        expect_plain_layout(e->d_name);
+        ++documents;
+    }
+    closedir(dir);
+    EXPECT_GT(documents, 100);
 }
 
 }  // namespace

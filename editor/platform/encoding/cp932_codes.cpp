@@ -20,21 +20,26 @@ std::vector<uint8_t> leads_by_preference() {
     return order;
 }
 
-// Code point (BMP) -> Shift-JIS code + 1; 0 for none.
-const std::vector<uint16_t>& reverse_index() {
-    static const std::vector<uint16_t> index = [] {
-        std::vector<uint16_t> r(0x10000, 0);
-        for (uint8_t lead : leads_by_preference())
-            for (int t = 0; t < cp932_trail_count; ++t) {
-                uint16_t u = Cp932DoubleByte[lead_index(lead) * cp932_trail_count + t];
-                if (u != 0 && r[u] == 0) r[u] = static_cast<uint16_t>(((lead << 8) | (0x40 + t)) + 1);
-            }
-        return r;
-    }();
-    return index;
-}
+// Zero until the first use fills it, without a pass to clear it first.
+uint16_t reverse[0x10000];
 
 }  // namespace
+
+const uint16_t* cp932_pairs_by_code_point() {
+    static const bool filled = [] {
+        // From the last pair to the first, each written over by those that
+        // come before it: the first of several pairs for a code point wins.
+        const std::vector<uint8_t> leads = leads_by_preference();
+        for (auto lead = leads.rbegin(); lead != leads.rend(); ++lead) {
+            const uint16_t* row = Cp932DoubleByte + lead_index(*lead) * cp932_trail_count;
+            for (int t = cp932_trail_count - 1; t >= 0; --t)
+                if (row[t] != 0) reverse[row[t]] = static_cast<uint16_t>(((*lead << 8) | (0x40 + t)) + 1);
+        }
+        return true;
+    }();
+    (void)filled;
+    return reverse;
+}
 
 int32_t cp932_to_unicode(uint16_t code) {
     if (code < 0x80) return code;
@@ -45,12 +50,4 @@ int32_t cp932_to_unicode(uint16_t code) {
     if (!cp932_lead(lead) || trail < 0x40 || trail > 0xFC) return -1;
     uint16_t u = Cp932DoubleByte[lead_index(lead) * cp932_trail_count + (trail - 0x40)];
     return u != 0 ? u : -1;
-}
-
-int32_t unicode_to_cp932(uint32_t code_point) {
-    if (code_point < 0x80) return static_cast<int32_t>(code_point);
-    if (code_point >= 0xFF61 && code_point <= 0xFF9F) return static_cast<int32_t>(0xA1 + (code_point - 0xFF61));
-    if (code_point > 0xFFFF) return -1;
-    uint16_t c = reverse_index()[code_point];
-    return c != 0 ? c - 1 : -1;
 }

@@ -15,11 +15,22 @@ extern const uint16_t Cp932DoubleByte[cp932_lead_count * cp932_trail_count];
 // an unassigned pair, a lead byte without its trail).
 int32_t cp932_to_unicode(uint16_t code);
 
+// Each code point of the BMP's Shift-JIS pair + 1, 0 for none; made from
+// the table on first use.
+const uint16_t* cp932_pairs_by_code_point();
+
 // The Shift-JIS code of a code point (a byte below 100h or a pair); -1 when
 // there is none.  Where several pairs stand for one code point, the one
 // Windows writes: JIS X 0208 before NEC row 13, the IBM kanji (FAh-FCh)
-// before their NEC-selected copies (EDh-EEh).
-int32_t unicode_to_cp932(uint32_t code_point);
+// before their NEC-selected copies (EDh-EEh).  Inline: a document's
+// conversion looks up each of its characters.
+inline int32_t unicode_to_cp932(uint32_t code_point) {
+    if (code_point < 0x80) return static_cast<int32_t>(code_point);
+    if (code_point >= 0xFF61 && code_point <= 0xFF9F) return static_cast<int32_t>(0xA1 + (code_point - 0xFF61));
+    if (code_point > 0xFFFF) return -1;
+    const uint16_t c = cp932_pairs_by_code_point()[code_point];
+    return c != 0 ? c - 1 : -1;
+}
 
 // Whether b starts a pair.
 inline bool cp932_lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }

@@ -23,6 +23,28 @@ const VariantPair VariantPairs[variant_pair_count] = {
     {0x81CA, 0xFFE2, 0x00AC},  // not sign
 };
 
+namespace {
+inline uint64_t word_at(const uint8_t* p) {
+    uint64_t w;
+    memcpy(&w, p, 8);
+    return w;
+}
+constexpr uint64_t highs = 0x8080808080808080ull;
+}  // namespace
+
+bool all_ascii(const uint8_t* p, size_t n) {
+    size_t i = 0;
+    // Eight words at a time: one test of their bits together.
+    for (; i + 64 <= n; i += 64) {
+        const uint64_t bits = word_at(p + i) | word_at(p + i + 8) | word_at(p + i + 16) | word_at(p + i + 24) |
+                              word_at(p + i + 32) | word_at(p + i + 40) | word_at(p + i + 48) | word_at(p + i + 56);
+        if (bits & highs) return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] >= 0x80) return false;
+    return true;
+}
+
 bool parse_encoding_choice(const char* name, EncodingChoice* choice) {
     for (const char* n : {"utf-8", "utf8"})
         if (strcasecmp(name, n) == 0) {
@@ -52,19 +74,6 @@ constexpr uint8_t cr = 0x0D;
 constexpr uint8_t lf = 0x0A;
 const uint8_t byte_order_mark[3] = {0xEF, 0xBB, 0xBF};
 
-void append_sjis(std::string* out, int32_t code) {
-    if (code >= 0x100) *out += static_cast<char>(code >> 8);
-    *out += static_cast<char>(code & 0xFF);
-}
-
-size_t count_of(const uint8_t* p, size_t n, uint8_t byte) {
-    size_t count = 0;
-    for (const uint8_t* end = p + n; (p = static_cast<const uint8_t*>(memchr(p, byte, static_cast<size_t>(end - p))));
-         ++p)
-        ++count;
-    return count;
-}
-
 // Line and column (1-based, in characters) while a text is walked.
 struct Position {
     uint32_t line = 1;
@@ -87,64 +96,153 @@ bool fail(ConversionFailure* failure, ConversionFailure::Kind kind, uint32_t cod
     return false;
 }
 
-// UTF-8 text (after its byte-order mark) into Shift-JIS, noting which
-// form of each variant pair it uses.
-// Whether the 8 bytes at p are ASCII that utf8_to_editor passes over as
-// they are: none a LF, a backslash or a tilde.
-bool plain_ascii_word(const uint8_t* p) {
-    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    uint64_t w;
-    memcpy(&w, p, 8);
-    if (w & highs) return false;
-    for (uint8_t b : {lf, uint8_t{0x5C}, uint8_t{0x7E}}) {
-        const uint64_t x = w ^ (ones * b);
-        if ((x - ones) & ~x & highs) return false;  // a byte of x is zero
+// The place of offset i of UTF-8 text that is valid up to there: lines
+// counted by their LFs, characters by the bytes that begin one.
+Position position_in_utf8(const uint8_t* p, size_t i) {
+    Position at;
+    for (size_t k = 0; k < i; ++k) {
+        if (p[k] == lf) {
+            ++at.line;
+            at.column = 1;
+        } else if ((p[k] & 0xC0) != 0x80) {
+            ++at.column;
+        }
     }
-    return true;
+    return at;
 }
 
+constexpr uint64_t ones = 0x0101010101010101ull;
+
+// Whether a byte of the word w is b.
+inline bool has_byte(uint64_t w, uint8_t b) {
+    const uint64_t x = w ^ (ones * b);
+    return ((x - ones) & ~x & highs) != 0;
+}
+
+// Whether the 8 bytes at p are ASCII that utf8_to_editor passes over as
+// they are: none a backslash or a tilde (each one form of a variant pair),
+// nor a LF when each LF takes a CR.
+inline bool plain_ascii_word(const uint8_t* p, bool stop_at_lf) {
+    const uint64_t w = word_at(p);
+    if (w & highs) return false;
+    return !has_byte(w, 0x5C) && !has_byte(w, 0x7E) && !(stop_at_lf && has_byte(w, lf));
+}
+
+// The variant pair a code point is one form of; -1 for none.
+inline int variant_of(uint32_t cp) {
+    // Kana and kanji, the most of a Japanese text, are none.
+    if (cp >= 0x3040 && cp < 0xFF00) return -1;
+    for (int v = 0; v < variant_pair_count; ++v)
+        if (cp == VariantPairs[v].usual || cp == VariantPairs[v].other) return v;
+    return -1;
+}
+
+// Bytes appended to a string through a small buffer: neither a byte at a
+// time nor into room cleared first.
+class Appender {
+public:
+    explicit Appender(std::string* s) : s_(s) {}
+    ~Appender() { flush(); }
+    void put(uint8_t b) {
+        if (used_ == sizeof buffer_) flush();
+        buffer_[used_++] = b;
+    }
+    void put(const uint8_t* p, size_t n) {
+        if (n > sizeof buffer_ - used_) {
+            flush();
+            if (n > sizeof buffer_) {
+                s_->append(reinterpret_cast<const char*>(p), n);
+                return;
+            }
+        }
+        memcpy(buffer_ + used_, p, n);
+        used_ += n;
+    }
+    void flush() {
+        s_->append(reinterpret_cast<const char*>(buffer_), used_);
+        used_ = 0;
+    }
+
+private:
+    std::string* s_;
+    uint8_t buffer_[256];
+    size_t used_ = 0;
+};
+
+// The file's bytes as they are, each LF after a CR when lf_line_ends.
+void copy_with_line_ends(const uint8_t* file, size_t size, bool lf_line_ends, std::string* editor) {
+    if (!lf_line_ends) {
+        editor->assign(reinterpret_cast<const char*>(file), size);
+        return;
+    }
+    editor->reserve(2 * size);  // at most one CR a byte
+    Appender out(editor);
+    const uint8_t* p = file;
+    const uint8_t* const end = file + size;
+    while (p < end) {
+        const uint8_t* at = static_cast<const uint8_t*>(memchr(p, lf, static_cast<size_t>(end - p)));
+        const uint8_t* stop = at ? at : end;
+        out.put(p, static_cast<size_t>(stop - p));
+        if (!at) break;
+        out.put(cr);
+        out.put(lf);
+        p = at + 1;
+    }
+}
+
+// UTF-8 text (after its byte-order mark) into Shift-JIS, noting which
+// form of each variant pair it uses.
+// stopped: the offset of the byte or character that stops it.
 bool utf8_to_editor(const uint8_t* p, size_t n, DocumentForm* form, std::string* editor,
-                    ConversionFailure* failure) {
+                    ConversionFailure* failure, size_t* stopped) {
     enum Seen : uint8_t { neither, usual_first, other_first };
     Seen seen[variant_pair_count] = {};
     bool seen_usual[variant_pair_count] = {}, seen_other[variant_pair_count] = {};
-    Position at;
+    const bool lf_line_ends = form->lf_line_ends;
+    // No character grows but a LF that takes a CR: at most two bytes a byte.
+    editor->reserve(2 * n);
+    Appender out(editor);
     for (size_t i = 0; i < n;) {
-        // A run of ASCII that holds no variant form and no line end goes
-        // over as it is.
-        size_t run = i;
-        while (run + 8 <= n && plain_ascii_word(p + run)) run += 8;
-        while (run < n && p[run] < 0x80 && p[run] != lf && p[run] != 0x5C && p[run] != 0x7E) ++run;
-        if (run > i) {
-            editor->append(reinterpret_cast<const char*>(p + i), run - i);
-            at.column += static_cast<uint32_t>(run - i);
-            i = run;
-            continue;
-        }
-        if (p[i] == lf) {  // a line end, on every line: no variant, itself in Shift-JIS
-            if (form->lf_line_ends) *editor += static_cast<char>(cr);
-            *editor += static_cast<char>(lf);
-            at.step(lf);
+        const uint8_t b = p[i];
+        if (b == lf && lf_line_ends) {  // a line end that takes a CR
+            out.put(cr);
+            out.put(lf);
             ++i;
             continue;
         }
+        if (b < 0x80 && b != 0x5C && b != 0x7E) {
+            // A run of ASCII that holds no variant form and no line end
+            // that changes goes over as it is.
+            size_t run = i + 1;
+            while (run + 8 <= n && plain_ascii_word(p + run, lf_line_ends)) run += 8;
+            while (run < n && p[run] < 0x80 && p[run] != 0x5C && p[run] != 0x7E && !(lf_line_ends && p[run] == lf))
+                ++run;
+            out.put(p + i, run - i);
+            i = run;
+            continue;
+        }
         Utf8Char d = decode_utf8(p + i, n - i);
-        if (d.length == 0) return fail(failure, ConversionFailure::not_utf8, p[i], at);
-        uint32_t cp = d.code_point;
-        int32_t code = -1;
-        for (int v = 0; v < variant_pair_count; ++v) {
-            const VariantPair& pair = VariantPairs[v];
-            if (cp != pair.usual && cp != pair.other) continue;
-            bool other = cp == pair.other;
+        if (d.length == 0) {
+            *stopped = i;
+            return fail(failure, ConversionFailure::not_utf8, p[i], position_in_utf8(p, i));
+        }
+        const uint32_t cp = d.code_point;
+        int32_t code;
+        const int v = variant_of(cp);
+        if (v >= 0) {
+            const bool other = cp == VariantPairs[v].other;
             (other ? seen_other : seen_usual)[v] = true;
             if (seen[v] == neither) seen[v] = other ? other_first : usual_first;
-            code = pair.sjis;
+            code = VariantPairs[v].sjis;
+        } else {
+            code = unicode_to_cp932(cp);
+            if (code < 0) {
+                *stopped = i;
+                return fail(failure, ConversionFailure::no_shift_jis_form, cp, position_in_utf8(p, i));
+            }
         }
-        if (code < 0) code = unicode_to_cp932(cp);
-        if (code < 0) return fail(failure, ConversionFailure::no_shift_jis_form, cp, at);
-        if (cp == lf && form->lf_line_ends) *editor += static_cast<char>(cr);
-        append_sjis(editor, code);
-        at.step(cp);
+        if (code >= 0x100) out.put(static_cast<uint8_t>(code >> 8));
+        out.put(static_cast<uint8_t>(code & 0xFF));
         i += d.length;
     }
     for (int v = 0; v < variant_pair_count; ++v) {
@@ -154,38 +252,19 @@ bool utf8_to_editor(const uint8_t* p, size_t n, DocumentForm* form, std::string*
     return true;
 }
 
-// Whether the bytes are valid UTF-8, and whether any sequence is longer
-// than one byte; bad is the offset of the first invalid byte.
-struct Utf8Scan {
-    bool valid = true;
-    bool multi_byte = false;
-    size_t bad = 0;
-};
-// Whether the 8 bytes at p are all ASCII.
-bool ascii_word(const uint8_t* p) {
-    uint64_t w;
-    memcpy(&w, p, 8);
-    return (w & 0x8080808080808080ull) == 0;
-}
-
-Utf8Scan scan_utf8(const uint8_t* p, size_t n) {
-    Utf8Scan s;
+// Whether the bytes are valid UTF-8.
+bool utf8_valid(const uint8_t* p, size_t n) {
     for (size_t i = 0; i < n;) {
         // ASCII, the most of most documents, eight bytes at a time.
-        if (i + 8 <= n && ascii_word(p + i)) {
+        if (i + 8 <= n && (word_at(p + i) & highs) == 0) {
             i += 8;
             continue;
         }
-        Utf8Char d = decode_utf8(p + i, n - i);
-        if (d.length == 0) {
-            s.valid = false;
-            s.bad = i;
-            return s;
-        }
-        if (d.length > 1) s.multi_byte = true;
-        i += d.length;
+        const size_t length = decode_utf8(p + i, n - i).length;
+        if (length == 0) return false;
+        i += length;
     }
-    return s;
+    return true;
 }
 
 // The Unicode form of one Shift-JIS code of editor text; -1 for none.
@@ -249,37 +328,37 @@ bool converted(const uint8_t* file, size_t size, EncodingChoice choice, std::str
     *form = DocumentForm();
     *failure = ConversionFailure();
     editor->clear();
-    const size_t crs = count_of(file, size, cr), lfs = count_of(file, size, lf);
-    if (choice != EncodingChoice::shift_jis) {
-        bool mark = size >= 3 && memcmp(file, byte_order_mark, 3) == 0;
-        Utf8Scan scan = scan_utf8(file, size);
-        if (choice == EncodingChoice::utf8 || (scan.valid && scan.multi_byte)) {
-            form->utf8 = true;
-            form->byte_order_mark = mark;
-            form->lf_line_ends = crs == 0;
-            size_t skip = mark ? 3 : 0;
-            editor->reserve(size + (form->lf_line_ends ? lfs : 0));
-            return utf8_to_editor(file + skip, size - skip, form, editor, failure);
-        }
-    }
-    form->lf_line_ends = lfs > 0 && crs == 0;
-    if (!form->lf_line_ends) {
-        editor->assign(reinterpret_cast<const char*>(file), size);
+    const bool any_cr = memchr(file, cr, size) != nullptr;
+    const bool any_lf = memchr(file, lf, size) != nullptr;
+    const bool ascii = all_ascii(file, size);
+    // ASCII is UTF-8 only when asked for: it holds no character to convert
+    // and only the usual form of the variant pairs.
+    if (ascii && choice == EncodingChoice::utf8) {
+        form->utf8 = true;
+        form->lf_line_ends = !any_cr;
+        copy_with_line_ends(file, size, form->lf_line_ends, editor);
         return true;
     }
-    // Each line whole, a CR put before its LF.
-    editor->reserve(size + lfs);
-    const uint8_t* p = file;
-    const uint8_t* end = file + size;
-    while (p < end) {
-        const uint8_t* at = static_cast<const uint8_t*>(memchr(p, lf, static_cast<size_t>(end - p)));
-        const uint8_t* stop = at ? at : end;
-        editor->append(reinterpret_cast<const char*>(p), static_cast<size_t>(stop - p));
-        if (!at) break;
-        *editor += static_cast<char>(cr);
-        *editor += static_cast<char>(lf);
-        p = at + 1;
+    // Any other file is converted as UTF-8 unless Shift-JIS is asked for;
+    // left automatic, one that turns out not to be UTF-8 throughout is taken
+    // as Shift-JIS bytes after all.  (A valid file that is not ASCII holds a
+    // sequence longer than a byte.)
+    if (!ascii && choice != EncodingChoice::shift_jis) {
+        form->utf8 = true;
+        form->byte_order_mark = size >= 3 && memcmp(file, byte_order_mark, 3) == 0;
+        form->lf_line_ends = !any_cr;
+        const size_t skip = form->byte_order_mark ? 3 : 0;
+        size_t stopped = 0;
+        if (utf8_to_editor(file + skip, size - skip, form, editor, failure, &stopped)) return true;
+        if (choice == EncodingChoice::utf8) return false;
+        const size_t rest = skip + stopped;
+        if (failure->kind == ConversionFailure::no_shift_jis_form && utf8_valid(file + rest, size - rest)) return false;
+        *form = DocumentForm();
+        *failure = ConversionFailure();
+        editor->clear();
     }
+    form->lf_line_ends = any_lf && !any_cr;
+    copy_with_line_ends(file, size, form->lf_line_ends, editor);
     return true;
 }
 

@@ -13,6 +13,9 @@ enum class EncodingChoice : uint8_t {
     utf8,
     shift_jis,
 };
+// Whether none of the n bytes at p is above 7Fh.
+bool all_ascii(const uint8_t* p, size_t n);
+
 // "utf-8" / "utf8" and "shift-jis" / "shift_jis" / "sjis" / "cp932", in any
 // case; false for anything else.
 bool parse_encoding_choice(const char* name, EncodingChoice* choice);

@@ -35,15 +35,7 @@ void set_new_document_encoding(EncodingChoice c) { new_choice = c; }
 
 EncodingChoice reading_encoding(const uint8_t* file, size_t size) {
     if (choice != EncodingChoice::automatic || new_choice != EncodingChoice::utf8) return choice;
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {  // eight bytes at a time, as most are ASCII
-        uint64_t w;
-        memcpy(&w, file + i, 8);
-        if (w & 0x8080808080808080ull) return choice;
-    }
-    for (; i < size; ++i)
-        if (file[i] >= 0x80) return choice;
-    return new_choice;
+    return all_ascii(file, size) ? new_choice : choice;
 }
 
 DocumentForm document_form() {
