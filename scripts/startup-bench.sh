@@ -14,7 +14,7 @@ with=${MIBR_BUILD_DIR:-build-run}
 without=${with}-nosdl
 cmake -S . -B "$with" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIBR_BUILD_TESTS=OFF >/dev/null
 cmake -S . -B "$without" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIBR_BUILD_TESTS=OFF -DMIBR_WITH_SDL2=OFF >/dev/null
-for b in "$with" "$without"; do cmake --build "$b" -j "$(nproc)" --target mibr mkfont mkdict >/dev/null; done
+for b in "$with" "$without"; do cmake --build "$b" -j "$(nproc)" --target mibr mkfont mkdict mkpredict >/dev/null; done
 bash scripts/prepare-resources.sh "$with" >/dev/null
 python3 - "$runs" "$with/editor/mibr" "$without/editor/mibr" <<'PY'
 import os, pty, statistics, subprocess, sys, tempfile, time
