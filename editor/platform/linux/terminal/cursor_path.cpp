@@ -168,3 +168,12 @@ std::string CursorMoves::way_to(const CursorPlace& at, int row, int col, const R
     if (!along(at, row, col, best.size() - way.size(), rewrite, rest)) return best;
     return way + rest;
 }
+
+bool CursorMoves::rewrite_may_follow(const CursorPlace& at, int row, int col, std::string& vertical) const {
+    vertical.clear();
+    if (!at.row_known || !at.col_known || col <= at.col || !allows(CursorMove::rewrite)) return false;
+    if (row == at.row) return true;
+    const size_t absolute = to(row, col).size();
+    vertical = this->vertical(at.row, row, absolute);
+    return !vertical.empty() && vertical.size() < absolute;
+}

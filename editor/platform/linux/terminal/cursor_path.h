@@ -63,6 +63,11 @@ struct CursorMoves {
     // The cheapest way from `at` to (row, col): the absolute move unless a
     // relative one is strictly shorter.  rewrite may be empty.
     std::string way_to(const CursorPlace& at, int row, int col, const Rewrite& rewrite = Rewrite()) const;
+    // Whether way_to would weigh the cells written again on the way from
+    // `at` to (row, col), after the move to row `row` put in vertical
+    // (empty when on the same row): then it takes them when they are
+    // shorter than the rest of the way it finds without them.
+    bool rewrite_may_follow(const CursorPlace& at, int row, int col, std::string& vertical) const;
     // The parameterised relative moves by n; empty when not allowed.
     std::string right(int n) const;
     std::string left(int n) const;
