@@ -5,6 +5,7 @@
 // cost the same; way_to gives the bytes of the cheapest way.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,9 +76,24 @@ struct CursorMoves {
     std::string up(int n) const;
 
 private:
+    // A way is weighed by the sizes of its parts, and only the cheapest is
+    // put together.  A part: which move, how many times or by how much,
+    // its size.
+    struct Part {
+        CursorMove move = CursorMove::column;
+        int n = 0;
+        size_t size = 0;
+        bool found = false;
+    };
+
+    size_t to_size(int row, int col) const;
+    size_t relative_size(CursorMove m, int n) const;
+    unsigned allowed_mask() const;
     bool allows(CursorMove m) const;
     std::string relative(CursorMove m, int n) const;
     std::string vertical(int from_row, int row, size_t limit) const;
-    bool along(const CursorPlace& at, int row, int col, size_t limit, const Rewrite& rewrite,
-               std::string& best) const;
+    Part vertical_part(int from_row, int row, size_t limit, unsigned mask) const;
+    Part along_part(const CursorPlace& at, int row, int col, size_t limit, const Rewrite& rewrite, unsigned mask,
+                    std::string& again) const;
+    void append_part(std::string& out, const Part& p, int col, const std::string& again) const;
 };
