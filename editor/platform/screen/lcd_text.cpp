@@ -74,6 +74,14 @@ uint16_t lcd_glyph_jis(int glyph) { return glyph >= 0 && glyph < jis_glyph_count
 
 namespace {
 
+// The bits of every byte of w in the other order: the controller keeps a
+// pixel row's leftmost pixel in bit 0, a glyph row in bit 7.
+uint64_t bytes_mirrored(uint64_t w) {
+    w = (w & 0xF0F0F0F0F0F0F0F0ull) >> 4 | (w & 0x0F0F0F0F0F0F0F0Full) << 4;
+    w = (w & 0xCCCCCCCCCCCCCCCCull) >> 2 | (w & 0x3333333333333333ull) << 2;
+    return (w & 0xAAAAAAAAAAAAAAAAull) >> 1 | (w & 0x5555555555555555ull) << 1;
+}
+
 size_t glyph_slot(uint64_t bits, size_t slots) {
     return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
 }
@@ -87,7 +95,8 @@ void lcd_glyphs_from_font(LcdGlyphs& glyphs, const uint8_t* font, size_t font_by
     glyphs.entries.assign(slots, LcdGlyphs::Entry{0, 0, 0});
     glyphs.distinct = 0;
     for (int g = 0; g < held; ++g) {
-        const uint64_t bits = glyph_bits(font, g);
+        // Kept as the LCD holds its rows, leftmost pixel in bit 0.
+        const uint64_t bits = bytes_mirrored(glyph_bits(font, g));
         if (bits == 0) continue;
         size_t i = glyph_slot(bits, slots);
         while (glyphs.entries[i].bits != 0 && glyphs.entries[i].bits != bits) i = (i + 1) & (slots - 1);
@@ -107,7 +116,8 @@ void lcd_glyphs_from_font(LcdGlyphs& glyphs, const uint8_t* font, size_t font_by
     }
 }
 
-int lcd_glyph_of(const LcdGlyphs& glyphs, uint64_t bits) {
+int lcd_glyph_of(const LcdGlyphs& glyphs, uint64_t font_bits) {
+    const uint64_t bits = bytes_mirrored(font_bits);
     const size_t slots = glyphs.entries.size();
     if (bits == 0 || slots == 0) return -1;
     for (size_t i = glyph_slot(bits, slots);; i = (i + 1) & (slots - 1)) {
@@ -141,13 +151,6 @@ std::vector<LcdLookAlike> lcd_look_alikes(const uint8_t* font, size_t font_bytes
 
 namespace {
 
-// The bits of every byte of w in the other order: the controller keeps a
-// pixel row's leftmost pixel in bit 0, a glyph row in bit 7.
-uint64_t bytes_mirrored(uint64_t w) {
-    w = (w & 0xF0F0F0F0F0F0F0F0ull) >> 4 | (w & 0x0F0F0F0F0F0F0F0Full) << 4;
-    w = (w & 0xCCCCCCCCCCCCCCCCull) >> 2 | (w & 0x3333333333333333ull) << 2;
-    return (w & 0xAAAAAAAAAAAAAAAAull) >> 1 | (w & 0x5555555555555555ull) << 1;
-}
 
 // The bytes of a pixel row that cell c's glyph and the bar left of it
 // stand in, as a mask of byte numbers.
@@ -176,7 +179,6 @@ void read_cell(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, int c, LcdTex
         text.cells[r][c] = lcd_text_blank;
         return;
     }
-    bits = bytes_mirrored(bits);
     const LcdGlyphs::Entry* entries = glyphs.entries.data();
     const size_t slots = glyphs.entries.size();
     uint32_t u = lcd_text_unknown;
