@@ -192,12 +192,7 @@ bool TextPainter::can_scroll(int direction) const {
            (!caps_->il1.empty() && !caps_->dl1.empty());
 }
 
-void TextPainter::scrolled(int direction, Bytes& out) {
-    const int first = top_ + 1, last = top_ + lcd_text_rows - 1;  // the six rows of the window
-    const bool up = direction < 0;
-    // In a scroll region, or by a row deleted at one end of the window and
-    // a blank one inserted at the other (what lies below the window moves
-    // up and comes back); the shorter, the region when they tie.
+std::string TextPainter::scroll_way(int first, int last, bool up) const {
     std::string way;
     if (!caps_->csr.empty() && !(up ? caps_->ind : caps_->ri).empty()) {
         way = caps_->region(first, last);
@@ -209,6 +204,21 @@ void TextPainter::scrolled(int direction, Bytes& out) {
         std::string lines = caps_->move_to(up ? first : last, left_) + caps_->dl1;
         lines += caps_->move_to(up ? last : first, left_) + caps_->il1;
         if (way.empty() || lines.size() < way.size()) way = lines;
+    }
+    return way;
+}
+
+void TextPainter::scrolled(int direction, Bytes& out) {
+    const int first = top_ + 1, last = top_ + lcd_text_rows - 1;  // the six rows of the window
+    const bool up = direction < 0;
+    // In a scroll region, or by a row deleted at one end of the window and
+    // a blank one inserted at the other (what lies below the window moves
+    // up and comes back); the shorter, the region when they tie.  Found
+    // once for the frame's place.
+    std::string& way = scroll_ways_[up ? 0 : 1];
+    if (!scroll_ways_known_[up ? 0 : 1]) {
+        scroll_ways_known_[up ? 0 : 1] = true;
+        way = scroll_way(first, last, up);
     }
     out.add(way);
     shown_.at.forget();
@@ -290,6 +300,7 @@ std::string TextPainter::full(int cols, int rows, const LcdText& text) {
     rows_ = rows;
     moves_ = moves(*caps_);
     kept_ways_.assign(kept_way_room, KeptWay());
+    scroll_ways_known_[0] = scroll_ways_known_[1] = false;
     Bytes out;
     out.add(caps_->sgr0);
     out.add(caps_->clear);

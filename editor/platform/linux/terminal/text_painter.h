@@ -117,6 +117,7 @@ private:
     // by deleting and inserting a row; shown_ becomes what it shows after.
     bool can_scroll(int direction) const;
     void scrolled(int direction, Bytes& out);
+    std::string scroll_way(int first, int last, bool up) const;
     // Gives up (with what it wrote so far) once it has written more than
     // give_up bytes.
     void diff(Bytes& out, const LcdText& text, int whole_row = -1, size_t give_up = static_cast<size_t>(-1));
@@ -129,6 +130,8 @@ private:
     Shown shown_ = {};
     CursorMoves moves_;  // from caps_, when the picture is drawn whole
     std::vector<KeptWay> kept_ways_;
+    std::string scroll_ways_[2];  // up, down: for the frame's place
+    bool scroll_ways_known_[2] = {false, false};
     Bytes bytes_[3];  // the update written and the ones weighed
     std::string sent_;
 };
