@@ -205,24 +205,41 @@ void CursorMoves::append_part(std::string& out, const Part& p, int col, const st
     }
 }
 
+// The way chosen: the absolute move unless a relative one (the vertical
+// part, then the part along the row) is strictly shorter.
+CursorMoves::Choice CursorMoves::choose(const CursorPlace& at, int row, int col, const Rewrite& rewrite,
+                                        std::string& again) const {
+    Choice c;
+    c.size = to_size(row, col);
+    if (!at.row_known) return c;
+    const unsigned mask = allowed_mask();
+    if (row != at.row) {
+        c.vertical = vertical_part(at.row, row, c.size, mask);
+        if (!c.vertical.found || c.vertical.size == 0) return c;
+    }
+    if (c.vertical.size >= c.size) return c;
+    c.along = along_part(at, row, col, c.size - c.vertical.size, rewrite, mask, again);
+    if (!c.along.found) return c;
+    c.absolute = false;
+    c.size = c.vertical.size + c.along.size;
+    return c;
+}
+
 std::string CursorMoves::way_to(const CursorPlace& at, int row, int col, const Rewrite& rewrite) const {
     if (at.is(row, col)) return std::string();
-        const size_t absolute = to_size(row, col);
-    if (!at.row_known) return to(row, col);
-    const unsigned mask = allowed_mask();
-    Part vertical;
-    if (row != at.row) {
-        vertical = vertical_part(at.row, row, absolute, mask);
-        if (!vertical.found || vertical.size == 0) return to(row, col);
-    }
-    if (vertical.size >= absolute) return to(row, col);
     std::string again;
-    const Part along = along_part(at, row, col, absolute - vertical.size, rewrite, mask, again);
-    if (!along.found) return to(row, col);
+    const Choice c = choose(at, row, col, rewrite, again);
+    if (c.absolute) return to(row, col);
     std::string out;
-    if (vertical.found) append_part(out, vertical, col, again);
-    if (along.size > 0) append_part(out, along, col, again);
+    if (c.vertical.found) append_part(out, c.vertical, col, again);
+    if (c.along.size > 0) append_part(out, c.along, col, again);
     return out;
+}
+
+size_t CursorMoves::way_size(const CursorPlace& at, int row, int col) const {
+    if (at.is(row, col)) return 0;
+    std::string again;
+    return choose(at, row, col, Rewrite(), again).size;
 }
 
 bool CursorMoves::rewrite_may_follow(const CursorPlace& at, int row, int col, std::string& vertical) const {

@@ -69,6 +69,9 @@ struct CursorMoves {
     // (empty when on the same row): then it takes them when they are
     // shorter than the rest of the way it finds without them.
     bool rewrite_may_follow(const CursorPlace& at, int row, int col, std::string& vertical) const;
+    // The size of way_to(at, row, col) without cells written again, found
+    // without putting it together.
+    size_t way_size(const CursorPlace& at, int row, int col) const;
     // The parameterised relative moves by n; empty when not allowed.
     std::string right(int n) const;
     std::string left(int n) const;
@@ -86,6 +89,12 @@ private:
         bool found = false;
     };
 
+    struct Choice {
+        bool absolute = true;
+        Part vertical, along;
+        size_t size = 0;
+    };
+    Choice choose(const CursorPlace& at, int row, int col, const Rewrite& rewrite, std::string& again) const;
     size_t to_size(int row, int col) const;
     size_t relative_size(CursorMove m, int n) const;
     unsigned allowed_mask() const;

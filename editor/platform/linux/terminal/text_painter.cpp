@@ -60,10 +60,10 @@ void TextPainter::go(Bytes& out, int row, int col) {
     const CursorPlace& f = kept.from;
     if (!(kept.valid && kept.row == row && kept.col == col && f.row_known == at.row_known &&
           f.col_known == at.col_known && f.row == at.row && f.col == at.col)) {
-        const std::string way = moves_.way_to(at, row, col);
+        const size_t size = moves_.way_size(at, row, col);
         std::string vertical;
         const bool rewrite = moves_.rewrite_may_follow(at, row, col, vertical);
-        if (way.size() > sizeof kept.way) {
+        if (size > sizeof kept.way) {
             // Too long to keep (no terminal the editor meets has such moves).
             Bytes again_bytes;
             out.add(moves_.way_to(at, row, col, [&](int r, int from, int to, size_t limit, std::string& s) {
@@ -76,13 +76,13 @@ void TextPainter::go(Bytes& out, int row, int col) {
             return;
         }
         kept.valid = true;
+        kept.built = false;
         kept.from = at;
         kept.row = row;
         kept.col = col;
         kept.rewrite = rewrite;
-        kept.way_size = static_cast<uint8_t>(way.size());
+        kept.way_size = static_cast<uint8_t>(size);
         kept.vertical_size = static_cast<uint8_t>(vertical.size());
-        std::memcpy(kept.way, way.data(), way.size());
         std::memcpy(kept.vertical, vertical.data(), vertical.size());
     }
     // The cells in between are taken where they are shorter than the rest
@@ -95,6 +95,19 @@ void TextPainter::go(Bytes& out, int row, int col) {
             return;
         }
         out.cut(mark);
+    }
+    // The way itself is put together the first time it is taken.
+    if (!kept.built) {
+        const std::string way = moves_.way_to(at, row, col);
+        if (way.size() != kept.way_size) {
+            // Sized otherwise than built (never, but then not kept).
+            kept.valid = false;
+            out.add(way);
+            at.set(row, col);
+            return;
+        }
+        std::memcpy(kept.way, way.data(), way.size());
+        kept.built = true;
     }
     out.add(kept.way, kept.way_size);
     at.set(row, col);

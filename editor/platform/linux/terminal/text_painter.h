@@ -93,6 +93,7 @@ private:
     // each time, since it depends on what they show.
     struct KeptWay {
         bool valid = false;
+        bool built = false;  // way holds the bytes, else only their size is known
         bool rewrite = false;
         CursorPlace from;
         int row = 0, col = 0;
