@@ -60,9 +60,12 @@ void TextPainter::go(Bytes& out, int row, int col) {
     const CursorPlace& f = kept.from;
     if (!(kept.valid && kept.row == row && kept.col == col && f.row_known == at.row_known &&
           f.col_known == at.col_known && f.row == at.row && f.col == at.col)) {
-        const size_t size = moves_.way_size(at, row, col);
-        std::string vertical;
+        // Where the cells in between may be taken instead, the way is only
+        // sized for now.
+        std::string vertical, way;
         const bool rewrite = moves_.rewrite_may_follow(at, row, col, vertical);
+        if (!rewrite) way = moves_.way_to(at, row, col);
+        const size_t size = rewrite ? moves_.way_size(at, row, col) : way.size();
         if (size > sizeof kept.way) {
             // Too long to keep (no terminal the editor meets has such moves).
             Bytes again_bytes;
@@ -76,7 +79,8 @@ void TextPainter::go(Bytes& out, int row, int col) {
             return;
         }
         kept.valid = true;
-        kept.built = false;
+        kept.built = !rewrite;
+        std::memcpy(kept.way, way.data(), way.size());
         kept.from = at;
         kept.row = row;
         kept.col = col;
