@@ -173,8 +173,13 @@ void read_cell(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, int c, LcdTex
     const int shift = left % 8;
     const uint8_t* at = lcd + cell_pitch * r * lcd_stride + left / 8;
     uint64_t bits = 0;
-    for (int k = 0; k < 8; ++k, at += lcd_stride)
-        bits = bits << 8 | ((static_cast<unsigned>(at[0]) | static_cast<unsigned>(at[1]) << 8) >> shift & 0xFF);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC unroll 8
+#endif
+    for (int k = 0; k < 8; ++k) {
+        const uint8_t* pair = at + k * lcd_stride;
+        bits = bits << 8 | ((static_cast<unsigned>(pair[0]) | static_cast<unsigned>(pair[1]) << 8) >> shift & 0xFF);
+    }
     if (bits == 0) {
         text.cells[r][c] = lcd_text_blank;
         return;

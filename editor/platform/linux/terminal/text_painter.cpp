@@ -12,7 +12,7 @@
 #include "platform/linux/terminal/too_small_message.h"
 #include "platform/encoding/utf8.h"
 
-void TextPainter::Bytes::add_utf8(uint32_t u) {
+void TextPainter::Bytes::add_other_utf8(uint32_t u) {
     if (size_ + 4 > data_.size()) data_.resize(2 * size_ + 256);
     size_ += encode_utf8(u, reinterpret_cast<uint8_t*>(data_.data() + size_));
 }
@@ -128,8 +128,8 @@ void TextPainter::put_side(Bytes& out, int r, int col, char side) {
 
 void TextPainter::put_cell(Bytes& out, int r, int c, uint32_t u) {
     const int col = left_ + 1 + 2 * c;
-    go(out, top_ + 1 + r, col);
     CursorPlace& at = shown_.at;
+    if (!at.is(top_ + 1 + r, col)) go(out, top_ + 1 + r, col);
     if (u == lcd_text_blank) {
         out.add("  ", 2);
         at.col += 2;

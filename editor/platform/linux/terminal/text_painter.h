@@ -72,7 +72,20 @@ private:
         }
         void add(const std::string& s) { add(s.data(), s.size()); }
         void add(char c) { add(&c, 1); }
-        void add_utf8(uint32_t u);
+        // Kana, kanji and the full-width forms, three bytes each, are
+        // written here; the rest through encode_utf8.
+        void add_utf8(uint32_t u) {
+            if (u < 0x800 || u > 0xFFFF || (u >= 0xD800 && u <= 0xDFFF) || size_ + 3 > data_.size()) {
+                add_other_utf8(u);
+                return;
+            }
+            char* p = data_.data() + size_;
+            p[0] = static_cast<char>(0xE0 | u >> 12);
+            p[1] = static_cast<char>(0x80 | (u >> 6 & 0x3F));
+            p[2] = static_cast<char>(0x80 | (u & 0x3F));
+            size_ += 3;
+        }
+        void add_other_utf8(uint32_t u);
 
     private:
         std::vector<char> data_;
