@@ -302,6 +302,17 @@ const std::string& TextPainter::changes(const LcdText& text, int whole_row) {
         }
     }
     shown_ = before;
+    // Writing the rows again costs at least a byte for each cell that
+    // changed: where that is already more than the scroll, it is not tried.
+    size_t changed_cells = 0;
+    for (int r = 0; r < lcd_text_rows; ++r)
+        if (std::memcmp(text.cells[r], shown_.cells[r], sizeof shown_.cells[r]) != 0)
+            for (int c = 0; c < lcd_text_cols; ++c) changed_cells += text.cells[r][c] != shown_.cells[r][c];
+    if (changed_cells > bytes_[best].size()) {
+        shown_ = chosen;
+        sent_.assign(bytes_[best].data(), bytes_[best].size());
+        return sent_;
+    }
     diff(plain, text, whole_row, bytes_[best].size());
     if (plain.size() <= bytes_[best].size()) {
         sent_.assign(plain.data(), plain.size());
