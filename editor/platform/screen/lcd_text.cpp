@@ -200,15 +200,31 @@ void read_cell(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, int c, LcdTex
 
 // The bar: the blank column left of a cell inked on all 9 pixel rows of
 // the text row, which no glyph ever reaches.
+// Where each bar's column lies in a pixel row: its byte and bit.
+struct BarPlace {
+    uint8_t byte, mask;
+};
+struct BarPlaces {
+    BarPlace at[lcd_text_cols + 1];
+};
+constexpr BarPlaces bar_places() {
+    BarPlaces p{};
+    for (int c = 0; c <= lcd_text_cols; ++c) {
+        const int x = cell_left + cell_pitch * c - 1;
+        p.at[c] = {static_cast<uint8_t>(x / 8), static_cast<uint8_t>(1u << (x % 8))};
+    }
+    return p;
+}
+constexpr BarPlaces bar_place = bar_places();
+
 void read_bar(const uint8_t* lcd, int r, LcdText& text) {
     const uint8_t* top = lcd + cell_pitch * r * lcd_stride;
     text.bar_col[r] = -1;
     for (int c = 0; c <= lcd_text_cols; ++c) {
-        const int x = cell_left + cell_pitch * c - 1;
-        const uint8_t* at = top + x / 8;
-        const unsigned mask = 1u << (x % 8);
-        int k = 0;
-        while (k < cell_pitch && (at[k * lcd_stride] & mask)) ++k;
+        const BarPlace p = bar_place.at[c];
+        if (!(top[p.byte] & p.mask)) continue;  // the usual case: no ink on the top pixel row
+        int k = 1;
+        while (k < cell_pitch && (top[k * lcd_stride + p.byte] & p.mask)) ++k;
         if (k == cell_pitch) {
             text.bar_col[r] = c;
             return;
