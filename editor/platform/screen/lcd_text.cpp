@@ -166,36 +166,42 @@ constexpr uint32_t bar_bytes() {
 }
 constexpr uint32_t sliver_bytes = 1u << (sliver_left / 8);
 
-// The cell's 8 x 8 pixels, each of its rows from the two bytes it
-// straddles, looked up in the glyphs' table directly.
-void read_cell(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, int c, LcdText& text) {
-    const int left = cell_left + cell_pitch * c;
-    const int shift = left % 8;
-    const uint8_t* at = lcd + cell_pitch * r * lcd_stride + left / 8;
-    uint64_t bits = 0;
+// The cells of row r that stand in the bytes marked in `bytes` (bit b:
+// byte b of a pixel row) read again: each cell's 8 x 8 pixels, each of its
+// rows from the two bytes it straddles, looked up in the glyphs' table.
+void read_cells(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, uint32_t bytes, LcdText& text) {
+    const uint8_t* band = lcd + cell_pitch * r * lcd_stride;
+    const LcdGlyphs::Entry* entries = glyphs.entries.data();
+    const size_t slots = glyphs.entries.size();
+    for (int c = 0; c < lcd_text_cols; ++c) {
+        if (!(bytes & cell_bytes(c))) continue;
+        const int left = cell_left + cell_pitch * c;
+        const int shift = left % 8;
+        const uint8_t* at = band + left / 8;
+        uint64_t bits = 0;
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC unroll 8
 #endif
-    for (int k = 0; k < 8; ++k) {
-        const uint8_t* pair = at + k * lcd_stride;
-        bits = bits << 8 | ((static_cast<unsigned>(pair[0]) | static_cast<unsigned>(pair[1]) << 8) >> shift & 0xFF);
-    }
-    if (bits == 0) {
-        text.cells[r][c] = lcd_text_blank;
-        return;
-    }
-    const LcdGlyphs::Entry* entries = glyphs.entries.data();
-    const size_t slots = glyphs.entries.size();
-    uint32_t u = lcd_text_unknown;
-    if (slots != 0)
-        for (size_t i = glyph_slot(bits, slots);; i = (i + 1) & (slots - 1)) {
-            if (entries[i].bits == bits) {
-                u = entries[i].unicode;
-                break;
-            }
-            if (entries[i].bits == 0) break;
+        for (int k = 0; k < 8; ++k) {
+            const uint8_t* pair = at + k * lcd_stride;
+            bits = bits << 8 |
+                   ((static_cast<unsigned>(pair[0]) | static_cast<unsigned>(pair[1]) << 8) >> shift & 0xFF);
         }
-    text.cells[r][c] = u;
+        uint32_t u = lcd_text_blank;
+        if (bits != 0 && slots != 0) {
+            u = lcd_text_unknown;
+            for (size_t i = glyph_slot(bits, slots);; i = (i + 1) & (slots - 1)) {
+                if (entries[i].bits == bits) {
+                    u = entries[i].unicode;
+                    break;
+                }
+                if (entries[i].bits == 0) break;
+            }
+        } else if (bits != 0) {
+            u = lcd_text_unknown;
+        }
+        text.cells[r][c] = u;
+    }
 }
 
 // The bar: the blank column left of a cell inked on all 9 pixel rows of
@@ -256,7 +262,7 @@ void place_cursor(LcdText& text) {
 const uint8_t* band_of(const uint8_t* lcd, int r) { return lcd + cell_pitch * r * lcd_stride; }
 
 void read_row(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, LcdText& text) {
-    for (int c = 0; c < lcd_text_cols; ++c) read_cell(glyphs, lcd, r, c, text);
+    read_cells(glyphs, lcd, r, ~0u, text);
     read_bar(lcd, r, text);
     read_sliver(lcd, r, text);
     std::memcpy(text.bands[r], band_of(lcd, r), sizeof text.bands[r]);
@@ -309,9 +315,7 @@ void lcd_text_update(const LcdGlyphs& glyphs, const uint8_t* lcd, const uint32_t
         const uint32_t all_rows = glyph_rows | changed[cell_pitch * r + 8];
         if (all_rows == 0) continue;
         std::memcpy(text.bands[r], band_of(lcd, r), sizeof text.bands[r]);
-        if (glyph_rows != 0)
-            for (int c = 0; c < lcd_text_cols; ++c)
-                if (glyph_rows & cell_bytes(c)) read_cell(glyphs, lcd, r, c, text);
+        if (glyph_rows != 0) read_cells(glyphs, lcd, r, glyph_rows, text);
         if (all_rows & bar_bytes()) read_bar(lcd, r, text);
         if (glyph_rows & sliver_bytes) read_sliver(lcd, r, text);
     }
