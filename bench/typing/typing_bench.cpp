@@ -99,8 +99,9 @@ char32_t screen_char(uint16_t sjis) {
     uint64_t bits = 0;
     for (int i = 0; i < 8; ++i) bits = bits << 8 | static_cast<uint8_t>(font[static_cast<size_t>(g) * 8 + i]);
     if (bits == 0) return U' ';
-    const int shown = lcd_glyph_of(glyphs, bits);
-    return shown < 0 ? 0xFFFD : lcd_glyph_unicode(shown);
+    for (const auto& e : glyphs.entries)
+        if (e.bits == bits) return lcd_glyph_unicode(e.glyph);
+    return 0xFFFD;
 }
 
 std::u32string screen_text(const std::string& sjis) {

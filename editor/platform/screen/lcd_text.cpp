@@ -74,13 +74,6 @@ uint16_t lcd_glyph_jis(int glyph) { return glyph >= 0 && glyph < jis_glyph_count
 
 namespace {
 
-// The bits of every byte of w in the other order: the controller keeps a
-// pixel row's leftmost pixel in bit 0, a glyph row in bit 7.
-uint64_t bytes_mirrored(uint64_t w) {
-    w = (w & 0xF0F0F0F0F0F0F0F0ull) >> 4 | (w & 0x0F0F0F0F0F0F0F0Full) << 4;
-    w = (w & 0xCCCCCCCCCCCCCCCCull) >> 2 | (w & 0x3333333333333333ull) << 2;
-    return (w & 0xAAAAAAAAAAAAAAAAull) >> 1 | (w & 0x5555555555555555ull) << 1;
-}
 
 size_t glyph_slot(uint64_t bits, size_t slots) {
     return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
@@ -95,8 +88,7 @@ void lcd_glyphs_from_font(LcdGlyphs& glyphs, const uint8_t* font, size_t font_by
     glyphs.entries.assign(slots, LcdGlyphs::Entry{0, 0, 0});
     glyphs.distinct = 0;
     for (int g = 0; g < held; ++g) {
-        // Kept as the LCD holds its rows, leftmost pixel in bit 0.
-        const uint64_t bits = bytes_mirrored(glyph_bits(font, g));
+        const uint64_t bits = glyph_bits(font, g);
         if (bits == 0) continue;
         size_t i = glyph_slot(bits, slots);
         while (glyphs.entries[i].bits != 0 && glyphs.entries[i].bits != bits) i = (i + 1) & (slots - 1);
@@ -116,8 +108,7 @@ void lcd_glyphs_from_font(LcdGlyphs& glyphs, const uint8_t* font, size_t font_by
     }
 }
 
-int lcd_glyph_of(const LcdGlyphs& glyphs, uint64_t font_bits) {
-    const uint64_t bits = bytes_mirrored(font_bits);
+int lcd_glyph_of(const LcdGlyphs& glyphs, uint64_t bits) {
     const size_t slots = glyphs.entries.size();
     if (bits == 0 || slots == 0) return -1;
     for (size_t i = glyph_slot(bits, slots);; i = (i + 1) & (slots - 1)) {
@@ -166,6 +157,22 @@ constexpr uint32_t bar_bytes() {
 }
 constexpr uint32_t sliver_bytes = 1u << (sliver_left / 8);
 
+// Each byte with its bits in the other order: the controller keeps a
+// pixel row's leftmost pixel in bit 0, a glyph row in bit 7.
+struct ByteReversed {
+    uint8_t of[256];
+};
+constexpr ByteReversed byte_reversal() {
+    ByteReversed r{};
+    for (int b = 0; b < 256; ++b) {
+        int v = 0;
+        for (int i = 0; i < 8; ++i) v |= ((b >> i) & 1) << (7 - i);
+        r.of[b] = static_cast<uint8_t>(v);
+    }
+    return r;
+}
+constexpr ByteReversed byte_reversed = byte_reversal();
+
 // The cells of row r that stand in the bytes marked in `bytes` (bit b:
 // byte b of a pixel row) read again: each cell's 8 x 8 pixels, each of its
 // rows from the two bytes it straddles, looked up in the glyphs' table.
@@ -185,7 +192,7 @@ void read_cells(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, uint32_t byt
         for (int k = 0; k < 8; ++k) {
             const uint8_t* pair = at + k * lcd_stride;
             bits = bits << 8 |
-                   ((static_cast<unsigned>(pair[0]) | static_cast<unsigned>(pair[1]) << 8) >> shift & 0xFF);
+                   byte_reversed.of[(static_cast<unsigned>(pair[0]) | static_cast<unsigned>(pair[1]) << 8) >> shift & 0xFF];
         }
         uint32_t u = lcd_text_blank;
         if (bits != 0 && slots != 0) {

@@ -40,8 +40,7 @@ struct LcdText {
 // Greek, Cyrillic and box drawing; the lowest code within a class.
 struct LcdGlyphs {
     struct Entry {
-        uint64_t bits;    // the glyph's 8 rows as the LCD holds them (row 0 in the high byte,
-                          // leftmost pixel in bit 0); 0: a free slot
+        uint64_t bits;    // the glyph's 8 rows, row 0 in the high byte; 0: a free slot
         uint16_t glyph;   // glyph number of the character shown
         uint32_t unicode; // and the character (lcd_glyph_unicode)
     };
@@ -56,8 +55,8 @@ struct LcdGlyphs {
 // glyphs are left out: a blank cell reads as a space.
 void lcd_glyphs_from_font(LcdGlyphs& glyphs, const uint8_t* font, size_t font_bytes);
 
-// The glyph number a cell's bitmap (row 0 in the high byte, leftmost
-// pixel in bit 7, as the font holds it) shows, -1 for none.
+// The glyph number a cell's bitmap (row 0 in the high byte) shows, -1 for
+// none.
 int lcd_glyph_of(const LcdGlyphs& glyphs, uint64_t bits);
 
 // Reads the 1920 bytes of LCD memory (30 per pixel row, bit 0 of a byte is
