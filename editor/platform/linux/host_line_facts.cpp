@@ -12,18 +12,28 @@ namespace {
 
 // The name in UTF-8: the editor takes names in its own bytes (Shift-JIS).
 std::string name_in_utf8(const char* name) {
-    // The line is made at every key; the name seldom changes.
-    static std::string last_name, last_utf8;
-    if (last_name == name) return last_utf8;
     std::string out;
     DocumentForm utf8_form;
     utf8_form.utf8 = true;
     ConversionFailure failure;
     if (!editor_to_file_form(reinterpret_cast<const uint8_t*>(name), std::strlen(name), utf8_form, &out, &failure))
         out = name;
-    last_name = name;
-    last_utf8 = out;
     return out;
+}
+
+// The name shown for the document: its long name where the short one the
+// editor knows stands for one, else that one in UTF-8.  Asked for at every
+// key: kept while the editor's name stays (an alias, once made, stays for
+// the run).
+const std::string& shown_document_name(const char* base) {
+    static bool known = false;
+    static std::string last_base, last_shown;
+    if (known && last_base == base) return last_shown;
+    const std::string shown = shown_name(base);
+    last_shown = shown != base ? shown : name_in_utf8(base);
+    last_base = base;
+    known = true;
+    return last_shown;
 }
 
 // A flag the editor handed over, or its value at the editor's start.
@@ -49,9 +59,7 @@ std::string current_host_line(bool with_name, int columns, KeyNames keys, bool h
     if (with_name) {
         // A document with a long name shows it (a Linux name, UTF-8), not
         // the short one the editor knows it by.
-        const char* base = document_base_name();
-        const std::string shown = shown_name(base);
-        f.name = shown != base ? shown : name_in_utf8(base);
+        f.name = shown_document_name(document_base_name());
     }
     const EditorStateSeen& seen = editor_state_seen();
     f.form = document_form();

@@ -104,10 +104,14 @@ void lcd_take_changed_bytes(uint32_t changed[lcd_shown_bytes / lcd_row_bytes]) {
         }
         uint8_t* before = taken_image + y * lcd_row_bytes;
         const uint8_t* now = LcdPorts.memory + y * lcd_row_bytes;
-        const uint32_t differ = differing_bytes(now, before);
-        if (differ == 0) continue;
-        changed[y] = differ;
-        std::memcpy(before, now, lcd_row_bytes);
+        changed[y] = differing_bytes(now, before);
+        // A text row's bytes are taken at once at its end (or the last
+        // pixel row's alone).
+        if (y % 9 == 8 || y + 1 == lcd_shown_bytes / lcd_row_bytes) {
+            const uint32_t first = y - y % 9;
+            std::memcpy(taken_image + first * lcd_row_bytes, LcdPorts.memory + first * lcd_row_bytes,
+                        (y - first + 1) * lcd_row_bytes);
+        }
     }
 }
 

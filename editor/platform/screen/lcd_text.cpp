@@ -13,8 +13,6 @@ constexpr int cell_left = 3;
 constexpr int cell_pitch = 9;
 constexpr int sliver_left = cell_left + cell_pitch * lcd_text_cols;  // 237
 
-int pixel(const uint8_t* lcd, int x, int y) { return (lcd[y * lcd_stride + x / 8] >> (x % 8)) & 1; }
-
 // Which character a look-alike group shows: the lower the class, the
 // likelier the character is meant (letters and digits are typed far more
 // often than Greek or box drawing).
@@ -76,6 +74,7 @@ uint16_t lcd_glyph_jis(int glyph) { return glyph >= 0 && glyph < jis_glyph_count
 
 namespace {
 
+
 size_t glyph_slot(uint64_t bits, size_t slots) {
     return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (slots - 1);
 }
@@ -86,7 +85,7 @@ void lcd_glyphs_from_font(LcdGlyphs& glyphs, const uint8_t* font, size_t font_by
     const int held = static_cast<int>(std::min<size_t>(font_bytes / 8, jis_glyph_count));
     size_t slots = 16;
     while (slots < 2 * static_cast<size_t>(held)) slots *= 2;
-    glyphs.entries.assign(slots, LcdGlyphs::Entry{0, 0});
+    glyphs.entries.assign(slots, LcdGlyphs::Entry{0, 0, 0});
     glyphs.distinct = 0;
     for (int g = 0; g < held; ++g) {
         const uint64_t bits = glyph_bits(font, g);
@@ -95,14 +94,17 @@ void lcd_glyphs_from_font(LcdGlyphs& glyphs, const uint8_t* font, size_t font_by
         while (glyphs.entries[i].bits != 0 && glyphs.entries[i].bits != bits) i = (i + 1) & (slots - 1);
         LcdGlyphs::Entry& e = glyphs.entries[i];
         if (e.bits == 0) {
-            e = {bits, static_cast<uint16_t>(g)};
+            e = {bits, static_cast<uint16_t>(g), lcd_glyph_unicode(g)};
             ++glyphs.distinct;
             continue;
         }
         // A look-alike: the character the rule prefers is shown.
         const uint16_t jis = jis_glyph_chars[g].jis, kept = jis_glyph_chars[e.glyph].jis;
         const int cls = look_alike_class(jis), kept_cls = look_alike_class(kept);
-        if (cls < kept_cls || (cls == kept_cls && jis < kept)) e.glyph = static_cast<uint16_t>(g);
+        if (cls < kept_cls || (cls == kept_cls && jis < kept)) {
+            e.glyph = static_cast<uint16_t>(g);
+            e.unicode = lcd_glyph_unicode(g);
+        }
     }
 }
 
@@ -140,46 +142,102 @@ std::vector<LcdLookAlike> lcd_look_alikes(const uint8_t* font, size_t font_bytes
 
 namespace {
 
-// The bits of every byte of w in the other order: the controller keeps a
-// pixel row's leftmost pixel in bit 0, a glyph row in bit 7.
-uint64_t bytes_mirrored(uint64_t w) {
-    w = (w & 0xF0F0F0F0F0F0F0F0ull) >> 4 | (w & 0x0F0F0F0F0F0F0F0Full) << 4;
-    w = (w & 0xCCCCCCCCCCCCCCCCull) >> 2 | (w & 0x3333333333333333ull) << 2;
-    return (w & 0xAAAAAAAAAAAAAAAAull) >> 1 | (w & 0x5555555555555555ull) << 1;
-}
 
 // The bytes of a pixel row that cell c's glyph and the bar left of it
 // stand in, as a mask of byte numbers.
-uint32_t cell_bytes(int c) {
-    const int left = cell_left + cell_pitch * c;
-    return 1u << (left / 8) | 1u << ((left + 7) / 8);
+constexpr uint32_t cell_bytes(int c) {
+    return 1u << ((cell_left + cell_pitch * c) / 8) | 1u << ((cell_left + cell_pitch * c + 7) / 8);
 }
-uint32_t bar_byte(int c) { return 1u << ((cell_left + cell_pitch * c - 1) / 8); }
+constexpr uint32_t bar_byte(int c) { return 1u << ((cell_left + cell_pitch * c - 1) / 8); }
+// Every bar's bytes together.
+constexpr uint32_t bar_bytes() {
+    uint32_t all = 0;
+    for (int c = 0; c <= lcd_text_cols; ++c) all |= bar_byte(c);
+    return all;
+}
 constexpr uint32_t sliver_bytes = 1u << (sliver_left / 8);
 
-void read_cell(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, int c, LcdText& text) {
-    const int left = cell_left + cell_pitch * c;
-    const int shift = left % 8;
-    const uint8_t* at = lcd + cell_pitch * r * lcd_stride + left / 8;
-    uint64_t bits = 0;
-    for (int k = 0; k < 8; ++k, at += lcd_stride) {
-        const unsigned pair = static_cast<unsigned>(at[0]) | static_cast<unsigned>(at[1]) << 8;
-        bits = bits << 8 | ((pair >> shift) & 0xFF);
+// Each byte with its bits in the other order: the controller keeps a
+// pixel row's leftmost pixel in bit 0, a glyph row in bit 7.
+struct ByteReversed {
+    uint8_t of[256];
+};
+constexpr ByteReversed byte_reversal() {
+    ByteReversed r{};
+    for (int b = 0; b < 256; ++b) {
+        int v = 0;
+        for (int i = 0; i < 8; ++i) v |= ((b >> i) & 1) << (7 - i);
+        r.of[b] = static_cast<uint8_t>(v);
     }
-    bits = bytes_mirrored(bits);
-    const int glyph = lcd_glyph_of(glyphs, bits);
-    text.cells[r][c] = bits == 0 ? lcd_text_blank : glyph < 0 ? lcd_text_unknown : lcd_glyph_unicode(glyph);
+    return r;
+}
+constexpr ByteReversed byte_reversed = byte_reversal();
+
+// The cells of row r that stand in the bytes marked in `bytes` (bit b:
+// byte b of a pixel row) read again: each cell's 8 x 8 pixels, each of its
+// rows from the two bytes it straddles, looked up in the glyphs' table.
+void read_cells(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, uint32_t bytes, LcdText& text) {
+    const uint8_t* band = lcd + cell_pitch * r * lcd_stride;
+    const LcdGlyphs::Entry* entries = glyphs.entries.data();
+    const size_t slots = glyphs.entries.size();
+    for (int c = 0; c < lcd_text_cols; ++c) {
+        if (!(bytes & cell_bytes(c))) continue;
+        const int left = cell_left + cell_pitch * c;
+        const int shift = left % 8;
+        const uint8_t* at = band + left / 8;
+        uint64_t bits = 0;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC unroll 8
+#endif
+        for (int k = 0; k < 8; ++k) {
+            const uint8_t* pair = at + k * lcd_stride;
+            bits = bits << 8 |
+                   byte_reversed.of[(static_cast<unsigned>(pair[0]) | static_cast<unsigned>(pair[1]) << 8) >> shift & 0xFF];
+        }
+        uint32_t u = lcd_text_blank;
+        if (bits != 0 && slots != 0) {
+            u = lcd_text_unknown;
+            for (size_t i = glyph_slot(bits, slots);; i = (i + 1) & (slots - 1)) {
+                if (entries[i].bits == bits) {
+                    u = entries[i].unicode;
+                    break;
+                }
+                if (entries[i].bits == 0) break;
+            }
+        } else if (bits != 0) {
+            u = lcd_text_unknown;
+        }
+        text.cells[r][c] = u;
+    }
 }
 
 // The bar: the blank column left of a cell inked on all 9 pixel rows of
 // the text row, which no glyph ever reaches.
-void read_bar(const uint8_t* lcd, int r, LcdText& text) {
-    const int top = cell_pitch * r;
-    text.bar_col[r] = -1;
+// Where each bar's column lies in a pixel row: its byte and bit.
+struct BarPlace {
+    uint8_t byte, mask;
+};
+struct BarPlaces {
+    BarPlace at[lcd_text_cols + 1];
+};
+constexpr BarPlaces bar_places() {
+    BarPlaces p{};
     for (int c = 0; c <= lcd_text_cols; ++c) {
         const int x = cell_left + cell_pitch * c - 1;
-        int k = 0;
-        while (k < cell_pitch && pixel(lcd, x, top + k)) ++k;
+        p.at[c] = {static_cast<uint8_t>(x / 8), static_cast<uint8_t>(1u << (x % 8))};
+    }
+    return p;
+}
+constexpr BarPlaces bar_place = bar_places();
+
+void read_bar(const uint8_t* lcd, int r, LcdText& text) {
+    const uint8_t* top = lcd + cell_pitch * r * lcd_stride;
+    text.bar_col[r] = -1;
+    for (int c = 0; c <= lcd_text_cols; ++c) {
+        const BarPlace p = bar_place.at[c];
+        if (!(top[p.byte] & p.mask)) continue;  // the usual case: no ink on the top pixel row
+        int k = 1;
+        while (k < cell_pitch && (top[k * lcd_stride + p.byte] & p.mask)) ++k;
         if (k == cell_pitch) {
             text.bar_col[r] = c;
             return;
@@ -187,12 +245,13 @@ void read_bar(const uint8_t* lcd, int r, LcdText& text) {
     }
 }
 
+// Pixels 237 to 239: the high three bits of a pixel row's last byte.
 void read_sliver(const uint8_t* lcd, int r, LcdText& text) {
-    const int top = cell_pitch * r;
-    bool sliver = false;
-    for (int k = 0; k < 8 && !sliver; ++k)
-        for (int x = sliver_left; x < 240; ++x) sliver = sliver || pixel(lcd, x, top + k);
-    text.continued[r] = sliver;
+    const uint8_t* at = lcd + cell_pitch * r * lcd_stride + sliver_left / 8;
+    const unsigned mask = (0xFFu << (sliver_left % 8)) & 0xFF;
+    unsigned ink = 0;
+    for (int k = 0; k < 8; ++k) ink |= at[k * lcd_stride];
+    text.continued[r] = (ink & mask) != 0;
 }
 
 // The cursor is the first bar, top to bottom.
@@ -210,7 +269,7 @@ void place_cursor(LcdText& text) {
 const uint8_t* band_of(const uint8_t* lcd, int r) { return lcd + cell_pitch * r * lcd_stride; }
 
 void read_row(const LcdGlyphs& glyphs, const uint8_t* lcd, int r, LcdText& text) {
-    for (int c = 0; c < lcd_text_cols; ++c) read_cell(glyphs, lcd, r, c, text);
+    read_cells(glyphs, lcd, r, ~0u, text);
     read_bar(lcd, r, text);
     read_sliver(lcd, r, text);
     std::memcpy(text.bands[r], band_of(lcd, r), sizeof text.bands[r]);
@@ -227,7 +286,9 @@ void lcd_text_update(const LcdGlyphs& glyphs, const uint8_t* lcd, const uint32_t
                      LcdText& text) {
     // A window scrolled by a row: each row that now holds the bytes another
     // row held takes that row's reading, from the picture as it was.
-    static LcdText before;
+    static uint32_t before_cells[lcd_text_rows][lcd_text_cols];
+    static int before_bar[lcd_text_rows];
+    static bool before_continued[lcd_text_rows];
     bool kept_before = false;
     bool moved[lcd_text_rows] = {};
     for (int r = 0; r < lcd_text_rows; ++r) {
@@ -239,12 +300,14 @@ void lcd_text_update(const LcdGlyphs& glyphs, const uint8_t* lcd, const uint32_t
                 std::memcmp(band_of(lcd, r), text.bands[from], sizeof text.bands[from]) != 0)
                 continue;
             if (!kept_before) {
-                before = text;
+                std::memcpy(before_cells, text.cells, sizeof before_cells);
+                std::memcpy(before_bar, text.bar_col, sizeof before_bar);
+                std::memcpy(before_continued, text.continued, sizeof before_continued);
                 kept_before = true;
             }
-            std::memcpy(text.cells[r], before.cells[from], sizeof text.cells[r]);
-            text.bar_col[r] = before.bar_col[from];
-            text.continued[r] = before.continued[from];
+            std::memcpy(text.cells[r], before_cells[from], sizeof text.cells[r]);
+            text.bar_col[r] = before_bar[from];
+            text.continued[r] = before_continued[from];
             moved[r] = true;
             break;
         }
@@ -259,12 +322,8 @@ void lcd_text_update(const LcdGlyphs& glyphs, const uint8_t* lcd, const uint32_t
         const uint32_t all_rows = glyph_rows | changed[cell_pitch * r + 8];
         if (all_rows == 0) continue;
         std::memcpy(text.bands[r], band_of(lcd, r), sizeof text.bands[r]);
-        bool bar = false;
-        for (int c = 0; c < lcd_text_cols; ++c) {
-            if (glyph_rows & cell_bytes(c)) read_cell(glyphs, lcd, r, c, text);
-            bar = bar || (all_rows & bar_byte(c)) != 0;
-        }
-        if (bar || (all_rows & bar_byte(lcd_text_cols))) read_bar(lcd, r, text);
+        if (glyph_rows != 0) read_cells(glyphs, lcd, r, glyph_rows, text);
+        if (all_rows & bar_bytes()) read_bar(lcd, r, text);
         if (glyph_rows & sliver_bytes) read_sliver(lcd, r, text);
     }
     place_cursor(text);

@@ -42,6 +42,7 @@ struct LcdGlyphs {
     struct Entry {
         uint64_t bits;    // the glyph's 8 rows, row 0 in the high byte; 0: a free slot
         uint16_t glyph;   // glyph number of the character shown
+        uint32_t unicode; // and the character (lcd_glyph_unicode)
     };
     // One entry per distinct bitmap, open addressing by a hash of the
     // bits: built in one pass over the font, found in a probe or two.

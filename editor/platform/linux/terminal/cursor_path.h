@@ -5,6 +5,7 @@
 // cost the same; way_to gives the bytes of the cheapest way.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,6 +64,14 @@ struct CursorMoves {
     // The cheapest way from `at` to (row, col): the absolute move unless a
     // relative one is strictly shorter.  rewrite may be empty.
     std::string way_to(const CursorPlace& at, int row, int col, const Rewrite& rewrite = Rewrite()) const;
+    // Whether way_to would weigh the cells written again on the way from
+    // `at` to (row, col), after the move to row `row` put in vertical
+    // (empty when on the same row): then it takes them when they are
+    // shorter than the rest of the way it finds without them.
+    bool rewrite_may_follow(const CursorPlace& at, int row, int col, std::string& vertical) const;
+    // The size of way_to(at, row, col) without cells written again, found
+    // without putting it together.
+    size_t way_size(const CursorPlace& at, int row, int col) const;
     // The parameterised relative moves by n; empty when not allowed.
     std::string right(int n) const;
     std::string left(int n) const;
@@ -70,9 +79,30 @@ struct CursorMoves {
     std::string up(int n) const;
 
 private:
+    // A way is weighed by the sizes of its parts, and only the cheapest is
+    // put together.  A part: which move, how many times or by how much,
+    // its size.
+    struct Part {
+        CursorMove move = CursorMove::column;
+        int n = 0;
+        size_t size = 0;
+        bool found = false;
+    };
+
+    struct Choice {
+        bool absolute = true;
+        Part vertical, along;
+        size_t size = 0;
+    };
+    Choice choose(const CursorPlace& at, int row, int col, const Rewrite& rewrite, std::string& again) const;
+    size_t to_size(int row, int col) const;
+    size_t relative_size(CursorMove m, int n) const;
+    unsigned allowed_mask() const;
     bool allows(CursorMove m) const;
     std::string relative(CursorMove m, int n) const;
     std::string vertical(int from_row, int row, size_t limit) const;
-    bool along(const CursorPlace& at, int row, int col, size_t limit, const Rewrite& rewrite,
-               std::string& best) const;
+    Part vertical_part(int from_row, int row, size_t limit, unsigned mask) const;
+    Part along_part(const CursorPlace& at, int row, int col, size_t limit, const Rewrite& rewrite, unsigned mask,
+                    std::string& again) const;
+    void append_part(std::string& out, const Part& p, int col, const std::string& again) const;
 };

@@ -6,6 +6,7 @@
 #include <curses.h>
 #include <term.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -35,10 +36,10 @@ std::string cap(const char* name) {
     return unpadded(s);
 }
 
-// Each string filled in once per parameters it is used with: a painter
-// weighs several moves for every cell it writes, and tiparm interprets its
-// format anew at each call.  The strings are short, so a miss costs a
-// format compare besides the call.
+// Each string filled in once per parameters it is used with where its
+// format is not a plain one (below): tiparm interprets its format anew at
+// each call.  The strings are short, so a miss costs a format compare
+// besides the call.
 struct FilledString {
     std::string format;
     int a = 0, b = 0;
@@ -49,46 +50,111 @@ FilledString filled_strings[filled_room];
 
 // The formats of cursor moves and scroll regions mostly use a few of
 // terminfo's operators: parameters pushed (%p1, %p2), the first two
-// incremented (%i), printed in decimal (%d), a percent sign (%%).  Those are
-// filled in here; false for a format with anything else (tiparm's).
-bool filled_plainly(const std::string& format, int a, int b, std::string& out) {
-    int params[2] = {a, b};
-    int stack[4];
+// incremented (%i), printed in decimal (%d), a percent sign (%%).  Such a
+// format is read once into its pieces: runs of bytes as they stand and the
+// parameters printed (with what %i added before they were pushed), so that
+// filling it in, or only telling its size, is a few digits' work.
+struct PlainPiece {
+    bool literal;
+    uint16_t from, size;  // a literal: the format's bytes from `from`
+    uint8_t param;        // a parameter printed: 0 or 1, plus `added`
+    uint8_t added;
+};
+struct PlainFormat {
+    std::string format;
+    bool plain = false;
+    size_t literal = 0;  // the bytes that stand as they are
+    std::vector<PlainPiece> pieces;
+};
+
+PlainFormat read_plainly(const std::string& format) {
+    PlainFormat f;
+    f.format = format;
+    if (format.find('$') != std::string::npos) return f;
+    int added[2] = {0, 0};
+    PlainPiece stack[4];
     int depth = 0;
-    out.clear();
+    auto literal = [&](size_t at) {
+        if (!f.pieces.empty() && f.pieces.back().literal && f.pieces.back().from + f.pieces.back().size == at)
+            ++f.pieces.back().size;
+        else
+            f.pieces.push_back({true, static_cast<uint16_t>(at), 1, 0, 0});
+        ++f.literal;
+    };
     for (size_t i = 0; i < format.size(); ++i) {
-        const char ch = format[i];
-        if (ch != '%') {
-            out += ch;
+        if (format[i] != '%') {
+            literal(i);
             continue;
         }
-        if (++i == format.size()) return false;
+        if (++i == format.size()) return f;
         const char op = format[i];
         if (op == '%') {
-            out += '%';
+            literal(i);
         } else if (op == 'i') {
-            ++params[0];
-            ++params[1];
+            ++added[0];
+            ++added[1];
         } else if (op == 'p' && i + 1 < format.size() && (format[i + 1] == '1' || format[i + 1] == '2')) {
-            if (depth == 4) return false;
-            stack[depth++] = params[format[++i] - '1'];
+            if (depth == 4) return f;
+            const int p = format[++i] - '1';
+            stack[depth++] = {false, 0, 0, static_cast<uint8_t>(p), static_cast<uint8_t>(added[p])};
         } else if (op == 'd') {
-            if (depth == 0) return false;
-            const int v = stack[--depth];
-            if (v < 0) return false;
-            char digits[12];
-            int n = 0;
-            for (int x = v; n == 0 || x > 0; x /= 10) digits[n++] = static_cast<char>('0' + x % 10);
-            while (n > 0) out += digits[--n];
+            if (depth == 0) return f;
+            f.pieces.push_back(stack[--depth]);
         } else {
-            return false;
+            return f;
         }
     }
+    f.plain = format.size() < 65536;
+    return f;
+}
+
+// The format read, kept by its text (a terminal's entry has a handful).
+const PlainFormat& plain_format(const std::string& format) {
+    static std::vector<PlainFormat> read;
+    for (const PlainFormat& f : read)
+        if (f.format == format) return f;
+    read.push_back(read_plainly(format));
+    return read.back();
+}
+
+int digits(int v) {
+    int n = 1;
+    for (; v >= 10; v /= 10) ++n;
+    return n;
+}
+
+// The plain format's parameters, all of them not negative; false when
+// one is (tiparm then fills it in).
+bool printable(const PlainFormat& f, int a, int b) {
+    const int params[2] = {a, b};
+    for (const PlainPiece& p : f.pieces)
+        if (!p.literal && params[p.param] + p.added < 0) return false;
     return true;
+}
+
+void fill_plainly(const PlainFormat& f, int a, int b, std::string& out) {
+    const int params[2] = {a, b};
+    out.clear();
+    for (const PlainPiece& p : f.pieces) {
+        if (p.literal) {
+            out.append(f.format, p.from, p.size);
+            continue;
+        }
+        char buf[12];
+        int n = 0;
+        for (int x = params[p.param] + p.added; n == 0 || x > 0; x /= 10) buf[n++] = static_cast<char>('0' + x % 10);
+        while (n > 0) out += buf[--n];
+    }
 }
 
 std::string filled(const std::string& format, int a, int b = 0) {
     if (format.empty()) return std::string();
+    const PlainFormat& plain = plain_format(format);
+    if (plain.plain && printable(plain, a, b)) {
+        std::string out;
+        fill_plainly(plain, a, b, out);
+        return out;
+    }
     const unsigned slot = (static_cast<unsigned>(a) * 97u + static_cast<unsigned>(b) * 13u +
                            static_cast<unsigned char>(format.back()) * 7u + static_cast<unsigned>(format.size())) %
                           filled_room;
@@ -97,10 +163,20 @@ std::string filled(const std::string& format, int a, int b = 0) {
     kept.format = format;
     kept.a = a;
     kept.b = b;
-    if (format.find('$') == std::string::npos && filled_plainly(format, a, b, kept.result)) return kept.result;
     const char* s = tiparm(format.c_str(), a, b);
     kept.result = s ? unpadded(s) : std::string();
     return kept.result;
+}
+
+size_t filled_size(const std::string& format, int a, int b = 0) {
+    if (format.empty()) return 0;
+    const PlainFormat& plain = plain_format(format);
+    if (!plain.plain || !printable(plain, a, b)) return filled(format, a, b).size();
+    const int params[2] = {a, b};
+    size_t size = plain.literal;
+    for (const PlainPiece& p : plain.pieces)
+        if (!p.literal) size += static_cast<size_t>(digits(params[p.param] + p.added));
+    return size;
 }
 
 }  // namespace
@@ -112,6 +188,12 @@ std::string TerminalCaps::left(int n) const { return filled(cub, n); }
 std::string TerminalCaps::down(int n) const { return filled(cud, n); }
 std::string TerminalCaps::up(int n) const { return filled(cuu, n); }
 std::string TerminalCaps::region(int top, int bottom) const { return filled(csr, top, bottom); }
+size_t TerminalCaps::move_to_size(int row, int col) const { return filled_size(cup, row, col); }
+size_t TerminalCaps::column_size(int col) const { return filled_size(hpa, col); }
+size_t TerminalCaps::right_size(int n) const { return filled_size(cuf, n); }
+size_t TerminalCaps::left_size(int n) const { return filled_size(cub, n); }
+size_t TerminalCaps::down_size(int n) const { return filled_size(cud, n); }
+size_t TerminalCaps::up_size(int n) const { return filled_size(cuu, n); }
 
 namespace {
 
@@ -184,6 +266,12 @@ std::string TerminalCaps::left(int) const { return std::string(); }
 std::string TerminalCaps::down(int) const { return std::string(); }
 std::string TerminalCaps::up(int) const { return std::string(); }
 std::string TerminalCaps::region(int, int) const { return std::string(); }
+size_t TerminalCaps::move_to_size(int, int) const { return 0; }
+size_t TerminalCaps::column_size(int) const { return 0; }
+size_t TerminalCaps::right_size(int) const { return 0; }
+size_t TerminalCaps::left_size(int) const { return 0; }
+size_t TerminalCaps::down_size(int) const { return 0; }
+size_t TerminalCaps::up_size(int) const { return 0; }
 bool load_terminal_caps(const char*, TerminalCaps&) { return false; }
 bool use_terminfo_entry(const char*) { return false; }
 

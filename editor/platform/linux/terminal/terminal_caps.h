@@ -46,6 +46,14 @@ struct TerminalCaps {
     std::string down(int n) const;
     std::string up(int n) const;
     std::string region(int top, int bottom) const;
+    // Their sizes in bytes, found without filling them in where the
+    // format is a plain one (see terminal_caps.cpp).
+    size_t move_to_size(int row, int col) const;
+    size_t column_size(int col) const;
+    size_t right_size(int n) const;
+    size_t left_size(int n) const;
+    size_t down_size(int n) const;
+    size_t up_size(int n) const;
 };
 
 // Reads the terminfo entry of term; false, with caps untouched, when there

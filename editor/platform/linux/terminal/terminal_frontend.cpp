@@ -261,10 +261,12 @@ void redraw() {
 // the host's line; then the key names, or while the editor's help is up
 // its rows in English; with only one row, the key names end the host's
 // line while there is room.
-std::vector<std::string> host_lines(int first_row, int cols, int rows) {
+// The lines are made in place, into the strings of the last time.
+const std::vector<std::string>& host_lines(int first_row, int cols, int rows) {
+    static std::vector<std::string> lines;
     const int more = rows - first_row - 1;
-    std::vector<std::string> lines;
-    lines.push_back(current_host_line(true, cols, more > 0 ? KeyNames::none : KeyNames::with_alt_digits, false));
+    lines.resize(1);
+    lines[0] = current_host_line(true, cols, more > 0 ? KeyNames::none : KeyNames::with_alt_digits, false);
     if (more <= 0) return lines;
     if (help_screen_up()) {
         for (const std::string& row : help_in_lines(KeyNames::with_alt_digits, cols, more)) lines.push_back(row);
@@ -284,9 +286,10 @@ void send_host_line() {
     terminal_size(cols, rows);
     const int row = text_mode ? text_painter.frame_top() + text_frame_rows : painter.frame_top() + terminal_frame_rows;
     if (row >= rows) return;
-    const std::vector<std::string> lines = host_lines(row, cols, rows);
+    const std::vector<std::string>& lines = host_lines(row, cols, rows);
     host_message_shown();
-    write_tty(host_rows.update(caps, row, cols, rows, lines));
+    const std::string update = host_rows.update(caps, row, cols, rows, lines);
+    if (!update.empty()) write_tty(update);
 }
 
 // Sends what changed on the LCD since the last time, as one change.
@@ -298,7 +301,8 @@ void send_changes() {
         read_lcd_text();
         // A candidate goes out whole, for a screen reader to speak.
         const bool candidate = StatusRowUse.shows == status_shows_candidate;
-        write_tty(text_painter.changes(lcd_text, candidate ? lcd_text_rows - 1 : -1));
+        const std::string& update = text_painter.changes(lcd_text, candidate ? lcd_text_rows - 1 : -1);
+        if (!update.empty()) write_tty(update);
     } else {
         write_tty(painter.changes(lcd_memory()));
     }
