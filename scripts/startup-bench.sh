@@ -16,7 +16,7 @@ cmake -S . -B "$with" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIBR_BUILD_TESTS=OFF >
 cmake -S . -B "$without" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIBR_BUILD_TESTS=OFF -DMIBR_WITH_SDL2=OFF >/dev/null
 for b in "$with" "$without"; do cmake --build "$b" -j "$(nproc)" --target mibr mkfont mkdict mkpredict >/dev/null; done
 bash scripts/prepare-resources.sh "$with" >/dev/null
-python3 - "$runs" "$with/editor/mibr" "$without/editor/mibr" <<'PY'
+python3 - "$runs" "$PWD/$with/editor/mibr" "$PWD/$without/editor/mibr" <<'PY'
 import os, pty, statistics, subprocess, sys, tempfile, time
 
 runs = int(sys.argv[1])
