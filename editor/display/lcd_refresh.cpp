@@ -8,13 +8,27 @@
 
 namespace {
 
-// The bits of every byte of the image reversed at once, eight bytes to a
-// word: three swaps (nibbles, pairs, single bits) with shifts and masks over
-// the whole image, which the compiler turns into vector instructions.  A
-// table looked up byte by byte could not be.
-void reverse_bits(const uint8_t* in, uint8_t* out) {
-    constexpr int words = frame_bytes / 8;
-    for (int i = 0; i < words; ++i) {
+// The image as last sent and its bits reversed (3,840 bytes of static
+// memory).  A refresh still sends the whole image; these only spare it
+// reversing the bytes that did not change.  The values sent depend on
+// FrameBuffer alone and every block is checked against it on every
+// refresh, so nothing that changes the LCD or the image behind the
+// refresh's back (a mode set blanking both) can leave them stale.  Both
+// start as zeros, which agree.
+alignas(64) uint8_t sent_image[frame_bytes];
+alignas(64) uint8_t sent_reversed[frame_bytes];
+
+// Blocks of eight words, compared and reversed as a whole.
+constexpr int block_words = 8;
+constexpr int block_bytes = 8 * block_words;
+static_assert(frame_bytes % block_bytes == 0, "the image is whole blocks");
+
+// The bits of every byte of a block reversed at once, eight bytes to a
+// word: three swaps (nibbles, pairs, single bits) with shifts and masks,
+// which the compiler turns into vector instructions.  A table looked up
+// byte by byte could not be.
+inline void reverse_block(const uint8_t* in, uint8_t* out) {
+    for (int i = 0; i < block_words; ++i) {
         uint64_t w;
         memcpy(&w, in + 8 * i, 8);
         w = ((w >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((w & 0x0F0F0F0F0F0F0F0Full) << 4);
@@ -24,21 +38,53 @@ void reverse_bits(const uint8_t* in, uint8_t* out) {
     }
 }
 
-// One register/value pair: a run of one.
-void write_register(uint8_t reg, uint8_t value) { port_write_pairs(reg, &value, 1); }
+// Whether a block differs from the image last sent: the words XORed and
+// ORed together, again vector instructions.
+inline bool block_changed(const uint8_t* now, const uint8_t* sent) {
+    uint64_t differ = 0;
+    for (int i = 0; i < block_words; ++i) {
+        uint64_t a, b;
+        memcpy(&a, now + 8 * i, 8);
+        memcpy(&b, sent + 8 * i, 8);
+        differ |= a ^ b;
+    }
+    return differ != 0;
+}
+
+// Brings sent_image and sent_reversed up to the image, block by block.
+void reverse_changed_blocks() {
+    for (int at = 0; at < frame_bytes; at += block_bytes) {
+        if (!block_changed(FrameBuffer + at, sent_image + at)) continue;
+        memcpy(sent_image + at, FrameBuffer + at, block_bytes);
+        reverse_block(sent_image + at, sent_reversed + at);
+    }
+}
+
+// Each pixel row's address as its two register values, low and high, made
+// when the program is compiled: a run of one is handed a value that is
+// already in memory.
+struct RowAddresses {
+    uint8_t value[screen_height][2];
+    constexpr RowAddresses() : value() {
+        for (int y = 0; y < screen_height; ++y) {
+            const int a = frame_stride * y;
+            value[y][0] = static_cast<uint8_t>(a & 0xFF);
+            value[y][1] = static_cast<uint8_t>((a >> 8) & 7);
+        }
+    }
+};
+constexpr RowAddresses row_addresses;
 
 }  // namespace
 
 void lcd_refresh() {
-    uint8_t reversed[frame_bytes];
-    reverse_bits(FrameBuffer, reversed);
+    reverse_changed_blocks();
     for (int y = 0; y < screen_height; ++y) {
         // The address is set for every pixel row although the rows are
         // contiguous in the controller's memory.
-        uint16_t a = static_cast<uint16_t>(frame_stride * y);
-        write_register(lcd_address_low, static_cast<uint8_t>(a & 0xFF));
-        write_register(lcd_address_high, static_cast<uint8_t>((a >> 8) & 7));
+        port_write_pairs(lcd_address_low, &row_addresses.value[y][0], 1);
+        port_write_pairs(lcd_address_high, &row_addresses.value[y][1], 1);
         // The row's 30 bytes, each a pair of its own.
-        port_write_pairs(lcd_write_data, reversed + a, frame_stride);
+        port_write_pairs(lcd_write_data, sent_reversed + frame_stride * y, frame_stride);
     }
 }

@@ -13,6 +13,7 @@
 // Recorded writes go to a table of their own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -23,12 +24,22 @@ struct LcdPortsRecord {
     uint8_t memory[2048];
     uint32_t address;        // 11 bits
     uint8_t frame_due;       // the last address written since the frame work was done
+    uint8_t recording;       // tests: every write is recorded
     uint8_t selected;        // register that data writes go to
     uint8_t interrupts_off;
-    uint8_t recording;       // tests: every write is recorded
     uint32_t recorded;       // writes recorded, also those the table had no room for
 };
 extern LcdPortsRecord LcdPorts;
+static_assert(offsetof(LcdPortsRecord, recording) == offsetof(LcdPortsRecord, frame_due) + 1,
+              "an address pair tests the two flags at once");
+
+// Whether a frame is due or the writes are recorded: the two flags side by
+// side, read as one 16-bit load, so that an address pair asks once.
+inline bool lcd_due_or_recording(const LcdPortsRecord& lcd) {
+    uint16_t flags;
+    std::memcpy(&flags, &lcd.frame_due, sizeof flags);
+    return flags != 0;
+}
 
 // Recorded writes, port << 16 | value << 8 | interrupts_off: room for 64
 // refreshes.  An array of its own, which the compiler knows the
@@ -96,14 +107,17 @@ void port_write_each_pair(uint8_t reg, const uint8_t* values, uint16_t count);
 
 inline void port_write_pairs(uint8_t reg, const uint8_t* values, uint16_t count) {
     LcdPortsRecord& lcd = LcdPorts;
-    if (lcd.recording || count == 0) {
-        port_write_each_pair(reg, values, count);
-        return;
-    }
     if (reg != lcd_data_register) {
-        // Selecting another register does the pending frame's work; of the
-        // values, the last one stands.
-        lcd_settle();
+        // An address pair (every pixel row has two): one test for both
+        // flags.  Selecting another register does the pending frame's
+        // work; of the values, the last one stands.
+        if (lcd_due_or_recording(lcd) || count == 0) {
+            if (lcd.recording || count == 0) {
+                port_write_each_pair(reg, values, count);
+                return;
+            }
+            lcd_settle();
+        }
         lcd.selected = reg;
         const uint8_t v = values[count - 1];
         if (reg == lcd_low_register)
@@ -113,9 +127,21 @@ inline void port_write_pairs(uint8_t reg, const uint8_t* values, uint16_t count)
         lcd.interrupts_off = 0;
         return;
     }
+    if (lcd.recording || count == 0) {
+        port_write_each_pair(reg, values, count);
+        return;
+    }
     // Selecting the data register does no frame work.
     lcd.selected = lcd_data_register;
     uint32_t at = lcd.address;
+    if (at + count <= lcd_last_address) {
+        // Short of the last address, as every pixel row but the last is:
+        // no frame completed, no wrap.
+        std::memcpy(lcd.memory + at, values, count);
+        lcd.address = at + count;
+        lcd.interrupts_off = 0;
+        return;
+    }
     // The run reaches the last address when it is no farther on than the
     // run is long.
     if (((lcd_last_address - at) & 0x7FF) < count) lcd.frame_due = 1;
