@@ -18,8 +18,8 @@ namespace {
 alignas(64) uint8_t sent_image[frame_bytes];
 alignas(64) uint8_t sent_reversed[frame_bytes];
 
-// Blocks of eight words, compared and reversed as a whole.
-constexpr int block_words = 8;
+// Blocks of sixteen words, compared and reversed as a whole.
+constexpr int block_words = 16;
 constexpr int block_bytes = 8 * block_words;
 static_assert(frame_bytes % block_bytes == 0, "the image is whole blocks");
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -102,22 +103,28 @@ inline void port_write(uint16_t port, uint8_t value) {
 }
 
 // The pairs one at a time, as the palmtop makes them: what a run does while
-// the writes are recorded.  Out of line: only tests record.
+// the writes are recorded, and an address pair while a frame is due.  Out
+// of line: only tests record, and a frame is due once a refresh.
 void port_write_each_pair(uint8_t reg, const uint8_t* values, uint16_t count);
+// A run to the data register, in bulk, for the runs that reach the last
+// address or wrap (once a refresh) and those made while a frame is due:
+// out of line.
+void port_write_data_far(const uint8_t* values, uint16_t count);
 
+// Every fast path below is straight-line code whose one way out is its end:
+// the rare cases leave through a call and return at once, so that the
+// compiler keeps the controller's fields in registers from one pair to the
+// next.
 inline void port_write_pairs(uint8_t reg, const uint8_t* values, uint16_t count) {
     LcdPortsRecord& lcd = LcdPorts;
     if (reg != lcd_data_register) {
         // An address pair (every pixel row has two): one test for both
-        // flags.  Selecting another register does the pending frame's
-        // work; of the values, the last one stands.
+        // flags.  A frame due is done by the select, pair by pair.
         if (lcd_due_or_recording(lcd) || count == 0) {
-            if (lcd.recording || count == 0) {
-                port_write_each_pair(reg, values, count);
-                return;
-            }
-            lcd_settle();
+            port_write_each_pair(reg, values, count);
+            return;
         }
+        // Of the values, the last one stands.
         lcd.selected = reg;
         const uint8_t v = values[count - 1];
         if (reg == lcd_low_register)
@@ -127,34 +134,26 @@ inline void port_write_pairs(uint8_t reg, const uint8_t* values, uint16_t count)
         lcd.interrupts_off = 0;
         return;
     }
-    if (lcd.recording || count == 0) {
-        port_write_each_pair(reg, values, count);
-        return;
-    }
-    // Selecting the data register does no frame work.
-    lcd.selected = lcd_data_register;
-    uint32_t at = lcd.address;
-    if (at + count <= lcd_last_address) {
-        // Short of the last address, as every pixel row but the last is:
-        // no frame completed, no wrap.
-        std::memcpy(lcd.memory + at, values, count);
-        lcd.address = at + count;
-        lcd.interrupts_off = 0;
-        return;
-    }
-    // The run reaches the last address when it is no farther on than the
-    // run is long.
-    if (((lcd_last_address - at) & 0x7FF) < count) lcd.frame_due = 1;
-    if (at + count <= sizeof lcd.memory) {
-        std::memcpy(lcd.memory + at, values, count);
-        at = (at + count) & 0x7FF;
-    } else {
-        // The address wraps round to 0 (every 2048 bytes of a long run).
-        for (uint16_t i = 0; i < count; ++i) {
-            lcd.memory[at] = values[i];
-            at = (at + 1) & 0x7FF;
+    // The same test as an address pair's, which the compiler then makes
+    // once for a pixel row.  A frame due is no matter to a data run:
+    // selecting the data register does no frame work.
+    if (lcd_due_or_recording(lcd) || count == 0) {
+        if (lcd.recording || count == 0) {
+            port_write_each_pair(reg, values, count);
+            return;
         }
+        port_write_data_far(values, count);
+        return;
     }
-    lcd.address = at;
+    const uint32_t at = lcd.address;
+    if (at + count > lcd_last_address) {
+        port_write_data_far(values, count);
+        return;
+    }
+    // Short of the last address, as every pixel row but the last is: a
+    // block copy, no frame completed, no wrap.
+    std::memcpy(lcd.memory + at, values, count);
+    lcd.address = at + count;
+    lcd.selected = lcd_data_register;
     lcd.interrupts_off = 0;   // enabled again after the last pair
 }
