@@ -18,45 +18,76 @@ namespace {
 alignas(64) uint8_t sent_image[frame_bytes];
 alignas(64) uint8_t sent_reversed[frame_bytes];
 
-// Blocks of sixteen words, compared and reversed as a whole.
+// Blocks of sixteen words, compared as a whole.
 constexpr int block_words = 16;
 constexpr int block_bytes = 8 * block_words;
+constexpr int blocks = frame_bytes / block_bytes;
 static_assert(frame_bytes % block_bytes == 0, "the image is whole blocks");
+// Up to this many changed blocks are gone over word by word, more are
+// reversed whole.  A cursor bar's nine bytes fall in at most four.
+constexpr int few_blocks = 4;
 
-// The bits of every byte of a block reversed at once, eight bytes to a
-// word: three swaps (nibbles, pairs, single bits) with shifts and masks,
-// which the compiler turns into vector instructions.  A table looked up
-// byte by byte could not be.
-inline void reverse_block(const uint8_t* in, uint8_t* out) {
-    for (int i = 0; i < block_words; ++i) {
-        uint64_t w;
-        memcpy(&w, in + 8 * i, 8);
-        w = ((w >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((w & 0x0F0F0F0F0F0F0F0Full) << 4);
-        w = ((w >> 2) & 0x3333333333333333ull) | ((w & 0x3333333333333333ull) << 2);
-        w = ((w >> 1) & 0x5555555555555555ull) | ((w & 0x5555555555555555ull) << 1);
-        memcpy(out + 8 * i, &w, 8);
-    }
+// The bits of every byte of a word reversed at once: three swaps (nibbles,
+// pairs, single bits) with shifts and masks.  Over a whole block the
+// compiler turns them into vector instructions; a table looked up byte by
+// byte could not be.
+inline uint64_t reversed_bytes(uint64_t w) {
+    w = ((w >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((w & 0x0F0F0F0F0F0F0F0Full) << 4);
+    w = ((w >> 2) & 0x3333333333333333ull) | ((w & 0x3333333333333333ull) << 2);
+    w = ((w >> 1) & 0x5555555555555555ull) | ((w & 0x5555555555555555ull) << 1);
+    return w;
+}
+
+inline uint64_t word_at(const uint8_t* p) {
+    uint64_t w;
+    memcpy(&w, p, 8);
+    return w;
 }
 
 // Whether a block differs from the image last sent: the words XORed and
 // ORed together, again vector instructions.
 inline bool block_changed(const uint8_t* now, const uint8_t* sent) {
     uint64_t differ = 0;
-    for (int i = 0; i < block_words; ++i) {
-        uint64_t a, b;
-        memcpy(&a, now + 8 * i, 8);
-        memcpy(&b, sent + 8 * i, 8);
-        differ |= a ^ b;
-    }
+    for (int i = 0; i < block_words; ++i) differ |= word_at(now + 8 * i) ^ word_at(sent + 8 * i);
     return differ != 0;
 }
 
-// Brings sent_image and sent_reversed up to the image, block by block.
-void reverse_changed_blocks() {
-    for (int at = 0; at < frame_bytes; at += block_bytes) {
-        if (!block_changed(FrameBuffer + at, sent_image + at)) continue;
-        memcpy(sent_image + at, FrameBuffer + at, block_bytes);
-        reverse_block(sent_image + at, sent_reversed + at);
+// A changed block kept anew, every word reversed.
+inline void keep_whole_block(int at) {
+    for (int i = 0; i < block_words; ++i) {
+        const uint64_t w = word_at(FrameBuffer + at + 8 * i);
+        const uint64_t r = reversed_bytes(w);
+        memcpy(sent_image + at + 8 * i, &w, 8);
+        memcpy(sent_reversed + at + 8 * i, &r, 8);
+    }
+}
+
+// A changed block kept anew, only its changed words reversed.
+inline void keep_changed_words(int at) {
+    for (int i = 0; i < block_words; ++i) {
+        const uint64_t w = word_at(FrameBuffer + at + 8 * i);
+        if (w == word_at(sent_image + at + 8 * i)) continue;
+        const uint64_t r = reversed_bytes(w);
+        memcpy(sent_image + at + 8 * i, &w, 8);
+        memcpy(sent_reversed + at + 8 * i, &r, 8);
+    }
+}
+
+// Brings sent_image and sent_reversed up to the image.
+void keep_what_changed() {
+    uint32_t changed = 0;
+    int count = 0;
+    for (int b = 0; b < blocks; ++b) {
+        if (!block_changed(FrameBuffer + b * block_bytes, sent_image + b * block_bytes)) continue;
+        changed |= 1u << b;
+        ++count;
+    }
+    for (int b = 0; b < blocks; ++b) {
+        if ((changed >> b & 1) == 0) continue;
+        if (count <= few_blocks)
+            keep_changed_words(b * block_bytes);
+        else
+            keep_whole_block(b * block_bytes);
     }
 }
 
@@ -78,7 +109,7 @@ constexpr RowAddresses row_addresses;
 }  // namespace
 
 void lcd_refresh() {
-    reverse_changed_blocks();
+    keep_what_changed();
     for (int y = 0; y < screen_height; ++y) {
         // The address is set for every pixel row although the rows are
         // contiguous in the controller's memory.
