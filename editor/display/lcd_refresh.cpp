@@ -82,6 +82,7 @@ void keep_what_changed() {
         changed |= 1u << b;
         ++count;
     }
+    if (count == 0) return;
     for (int b = 0; b < blocks; ++b) {
         if ((changed >> b & 1) == 0) continue;
         if (count <= few_blocks)

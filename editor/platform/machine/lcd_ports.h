@@ -34,6 +34,17 @@ extern LcdPortsRecord LcdPorts;
 static_assert(offsetof(LcdPortsRecord, recording) == offsetof(LcdPortsRecord, frame_due) + 1,
               "an address pair tests the two flags at once");
 
+// Byte n of the address, bits 8n to 8n + 7 (the address has 11 bits, so
+// bytes 2 and 3 are always 0): an address pair stores the one byte it
+// sets instead of masking the whole address.
+inline uint8_t* lcd_address_byte(LcdPortsRecord& lcd, int n) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return reinterpret_cast<uint8_t*>(&lcd.address) + sizeof lcd.address - 1 - n;
+#else
+    return reinterpret_cast<uint8_t*>(&lcd.address) + n;
+#endif
+}
+
 // Whether a frame is due or the writes are recorded: the two flags side by
 // side, read as one 16-bit load, so that an address pair asks once.
 inline bool lcd_due_or_recording(const LcdPortsRecord& lcd) {
@@ -124,13 +135,13 @@ inline void port_write_pairs(uint8_t reg, const uint8_t* values, uint16_t count)
             port_write_each_pair(reg, values, count);
             return;
         }
-        // Of the values, the last one stands.
+        // Of the values, the last one stands: one byte of the address.
         lcd.selected = reg;
         const uint8_t v = values[count - 1];
         if (reg == lcd_low_register)
-            lcd.address = (lcd.address & 0x700) | v;
+            *lcd_address_byte(lcd, 0) = v;
         else if (reg == lcd_high_register)
-            lcd.address = (lcd.address & 0xFF) | static_cast<uint32_t>(v & 7) << 8;
+            *lcd_address_byte(lcd, 1) = static_cast<uint8_t>(v & 7);
         lcd.interrupts_off = 0;
         return;
     }
