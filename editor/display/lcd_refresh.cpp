@@ -75,20 +75,14 @@ inline void keep_changed_words(int at) {
 
 // Brings sent_image and sent_reversed up to the image.
 void keep_what_changed() {
-    uint32_t changed = 0;
+    int16_t changed[blocks];   // where the changed blocks start
     int count = 0;
-    for (int b = 0; b < blocks; ++b) {
-        if (!block_changed(FrameBuffer + b * block_bytes, sent_image + b * block_bytes)) continue;
-        changed |= 1u << b;
-        ++count;
-    }
-    if (count == 0) return;
-    for (int b = 0; b < blocks; ++b) {
-        if ((changed >> b & 1) == 0) continue;
-        if (count <= few_blocks)
-            keep_changed_words(b * block_bytes);
-        else
-            keep_whole_block(b * block_bytes);
+    for (int at = 0; at < frame_bytes; at += block_bytes)
+        if (block_changed(FrameBuffer + at, sent_image + at)) changed[count++] = static_cast<int16_t>(at);
+    if (count <= few_blocks) {
+        for (int i = 0; i < count; ++i) keep_changed_words(changed[i]);
+    } else {
+        for (int i = 0; i < count; ++i) keep_whole_block(changed[i]);
     }
 }
 
