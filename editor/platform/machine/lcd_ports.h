@@ -1,5 +1,6 @@
 // The LCD controller's two ports on a host, inline, so that a refresh costs
-// a few stores per pixel row and no call.  platform.h takes these
+// a few stores per pixel row and no call (but at its first pixel row, which
+// does the last frame's work, and its last, which completes one).  platform.h takes these
 // definitions in place of its declarations when the build defines
 // MIBR_INLINE_LCD_PORTS (every host does); a palmtop build keeps them out
 // of line, as port instructions.
@@ -13,7 +14,6 @@
 // Recorded writes go to a table of their own.
 #pragma once
 
-#include <cstddef>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -122,10 +122,10 @@ void port_write_each_pair(uint8_t reg, const uint8_t* values, uint16_t count);
 // out of line.
 void port_write_data_far(const uint8_t* values, uint16_t count);
 
-// Every fast path below is straight-line code whose one way out is its end:
-// the rare cases leave through a call and return at once, so that the
-// compiler keeps the controller's fields in registers from one pair to the
-// next.
+// The common paths below are straight-line code: the rare cases leave
+// through a call and return at once, so that the compiler can merge the
+// flag tests of a pixel row's three runs and carry the address between
+// them in a register.
 inline void port_write_pairs(uint8_t reg, const uint8_t* values, uint16_t count) {
     LcdPortsRecord& lcd = LcdPorts;
     if (reg != lcd_data_register) {
