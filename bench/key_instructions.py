@@ -9,7 +9,8 @@ count does not depend on how busy the machine is.
 
 The floor is counted the same way with bench/floor/key_floor: laying out
 the six rows of the window, laying them out and drawing their glyphs, and
-one LCD refresh.
+one LCD refresh (of an unchanged image, after a cursor bar and after a
+change of every byte).
 
   key_instructions.py MIBR KEY_FLOOR MIBR_ROOT [--check]
 
@@ -154,8 +155,8 @@ def key_cost(mibr, root, doc, setup, measured, prediction=False):
     return (full - base) / len(measured)
 
 
-def floor_cost(key_floor, part, doc_path):
-    base = instructions(key_floor, ["none", doc_path], dict(os.environ), None)
+def floor_cost(key_floor, part, doc_path, base_part="none"):
+    base = instructions(key_floor, [base_part, doc_path], dict(os.environ), None)
     with_part = instructions(key_floor, [part, doc_path], dict(os.environ), None)
     reps = 100
     return (with_part - base) / reps
@@ -181,8 +182,11 @@ def main():
             floor_doc = os.path.join(work, "floor.txt")
             with open(floor_doc, "wb") as f:
                 f.write(paragraphs(16000, False))
-            floors = {part: pool.submit(floor_cost, key_floor, part, floor_doc)
-                      for part in ("layout", "glyphs", "refresh")}
+            # A refresh after a change is counted less the change itself.
+            parts = {"layout": "none", "glyphs": "none", "refresh": "none",
+                     "refresh-bar": "bar", "refresh-whole": "whole"}
+            floors = {part: pool.submit(floor_cost, key_floor, part, floor_doc, base)
+                      for part, base in parts.items()}
             floors = {p: f.result() for p, f in floors.items()}
         cost = {key: job.result() for key, job in jobs.items()}
 
@@ -195,7 +199,9 @@ def main():
     print("|---|---:|")
     print("| lay out the 6 rows | %s |" % k(floors["layout"]))
     print("| lay out and draw the 6 rows (156 glyphs) | %s |" % k(floors["glyphs"]))
-    print("| one LCD refresh (2,048 register/value pairs) | %s |" % k(floors["refresh"]))
+    print("| one LCD refresh (2,048 register/value pairs), image unchanged | %s |" % k(floors["refresh"]))
+    print("| one LCD refresh, after a cursor bar drawn or erased | %s |" % k(floors["refresh-bar"]))
+    print("| one LCD refresh, every byte of the image changed | %s |" % k(floors["refresh-whole"]))
 
     missed = []
     for di, (kind, size, _) in enumerate(docs):

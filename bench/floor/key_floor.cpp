@@ -2,10 +2,15 @@
 // changes the window can do without, repeated 100 times so that valgrind's
 // instruction count of a run, less that of a run doing none of it, gives
 // the cost of one.
-//   key_floor none|layout|glyphs|refresh DOCUMENT
-//     layout   lays out the six display lines of the window
-//     glyphs   lays them out and draws their characters into the frame buffer
-//     refresh  one LCD refresh: the controller's whole protocol
+//   key_floor PART DOCUMENT
+//     layout         lays out the six display lines of the window
+//     glyphs         lays them out and draws their characters into the frame buffer
+//     refresh        one LCD refresh of an unchanged image: the controller's
+//                    whole protocol
+//     bar            the cursor bar drawn or erased (nine pixels)
+//     whole          every byte of the image changed
+//     refresh-bar    bar, then a refresh (less bar: a refresh after a cursor bar)
+//     refresh-whole  whole, then a refresh (less whole: a refresh of a new image)
 #include <cstdio>
 #include <cstring>
 
@@ -31,11 +36,20 @@ __attribute__((noinline)) void window_rows(bool draw) {
     }
 }
 
+// The cursor bar of cell 5 on text row 2, drawn or erased in turn.
+void toggle_bar(int i) {
+    for (uint16_t y = 18; y < 27; ++y) set_pixel(47, y, static_cast<uint16_t>(i & 1));
+}
+
+// Every byte of the image changed: two images in turn.
+uint8_t images[2][frame_bytes];
+void change_whole(int i) { std::memcpy(FrameBuffer, images[i & 1], frame_bytes); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: key_floor none|layout|glyphs|refresh DOCUMENT\n");
+        std::fprintf(stderr, "usage: key_floor PART DOCUMENT\n");
         return 2;
     }
     test_reset_platform();
@@ -49,11 +63,23 @@ int main(int argc, char** argv) {
     std::fclose(f);
     set_text_length(static_cast<uint16_t>(n));
 
+    for (int i = 0; i < frame_bytes; ++i) {
+        images[0][i] = static_cast<uint8_t>(i * 73 + 5);
+        images[1][i] = static_cast<uint8_t>(~images[0][i]);
+    }
+    lcd_refresh();
     const char* part = argv[1];
+    const bool bar = std::strcmp(part, "bar") == 0 || std::strcmp(part, "refresh-bar") == 0;
+    const bool whole = std::strcmp(part, "whole") == 0 || std::strcmp(part, "refresh-whole") == 0;
+    const bool refresh = std::strncmp(part, "refresh", 7) == 0;
     for (int i = 0; i < repeats; ++i) {
         if (std::strcmp(part, "layout") == 0) window_rows(false);
         else if (std::strcmp(part, "glyphs") == 0) window_rows(true);
-        else if (std::strcmp(part, "refresh") == 0) lcd_refresh();
+        else {
+            if (bar) toggle_bar(i);
+            if (whole) change_whole(i);
+            if (refresh) lcd_refresh();
+        }
     }
     return 0;
 }

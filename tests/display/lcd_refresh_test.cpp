@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "display/frame_buffer.h"
+#include "platform/machine/lcd_controller.h"
 #include "platform/linux/test_hooks.h"
 
 namespace {
@@ -41,6 +43,18 @@ uint8_t mirrored(uint8_t b) {
     return r;
 }
 
+// The pairs of a refresh made pair by pair from the image as it is now.
+std::vector<Pair> plain_refresh_pairs() {
+    std::vector<Pair> want;
+    for (int y = 0; y < 64; ++y) {
+        int a = 30 * y;
+        want.push_back({0x0A, static_cast<uint8_t>(a & 0xFF)});
+        want.push_back({0x0B, static_cast<uint8_t>(a >> 8)});
+        for (int i = 0; i < 30; ++i) want.push_back({0x0C, mirrored(FrameBuffer[a + i])});
+    }
+    return want;
+}
+
 }  // namespace
 
 TEST(LcdRefresh, SingleInkedPixel) {
@@ -67,13 +81,7 @@ TEST(LcdRefresh, SingleInkedPixel) {
 TEST(LcdRefresh, WholeSequence) {
     test_reset_platform();
     for (int i = 0; i < frame_bytes; ++i) FrameBuffer[i] = static_cast<uint8_t>(i * 73 + 5);
-    std::vector<Pair> want;
-    for (int y = 0; y < 64; ++y) {
-        int a = 30 * y;
-        want.push_back({0x0A, static_cast<uint8_t>(a & 0xFF)});
-        want.push_back({0x0B, static_cast<uint8_t>(a >> 8)});
-        for (int i = 0; i < 30; ++i) want.push_back({0x0C, mirrored(FrameBuffer[a + i])});
-    }
+    std::vector<Pair> want = plain_refresh_pairs();
     std::vector<Pair> got = refresh_pairs();
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
@@ -95,4 +103,51 @@ TEST(LcdRefresh, BitsAreReversed) {
     ASSERT_EQ(pairs.size(), 2048u);
     for (size_t i = 0; i < sizeof in; ++i)
         EXPECT_EQ(pairs[63 * 32 + 2 + 10 + i], (Pair{0x0C, out[i]})) << i;
+}
+
+// A refresh keeps the image it sent and reverses only what changed since:
+// after any changes, refreshes seen or unseen and mode sets that blank the
+// image behind its back, a refresh still sends exactly what a plain one
+// would, and the controller shows the image.
+TEST(LcdRefresh, WhatChangedSinceTheLastRefreshIsSentLikeTheRest) {
+    test_reset_platform();
+    std::mt19937 random(40);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        switch (below(8)) {
+        case 0:   // a few bytes anywhere, the last pixel row included
+            for (int n = below(4); n >= 0; --n) FrameBuffer[below(frame_bytes)] = static_cast<uint8_t>(random());
+            break;
+        case 1:   // a cursor bar drawn or erased
+            for (uint16_t y = 0; y < 9; ++y)
+                set_pixel(static_cast<uint16_t>(below(240)), static_cast<uint16_t>(9 * below(7) + y),
+                          static_cast<uint16_t>(below(2)));
+            break;
+        case 2:
+            scroll_text_area(static_cast<int16_t>(below(2)));
+            break;
+        case 3:
+            clear_text_row(static_cast<int16_t>(below(7)));
+            break;
+        case 4:   // the whole image new
+            for (int i = 0; i < frame_bytes; ++i) FrameBuffer[i] = static_cast<uint8_t>(random());
+            break;
+        case 5:   // the video memory and the LCD blanked without a refresh
+            bios_set_video_mode(bios_get_video_mode());
+            break;
+        case 6: {   // a refresh nobody records: the controller shows the image
+            lcd_refresh();
+            const uint8_t* shown = lcd_memory();
+            for (int i = 0; i < frame_bytes; ++i) ASSERT_EQ(shown[i], mirrored(FrameBuffer[i])) << i;
+            break;
+        }
+        default: {
+            const std::vector<Pair> want = plain_refresh_pairs();
+            const std::vector<Pair> got = refresh_pairs();
+            ASSERT_TRUE(got == want);
+            break;
+        }
+        }
+    }
 }

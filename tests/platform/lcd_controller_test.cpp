@@ -258,7 +258,9 @@ TEST_F(LcdController, ARunUnrecordedEndsWhereThePairsEnd) {
     struct Case {
         uint16_t start;
         int count;
-    } cases[] = {{1890, 30}, {2040, 20}, {2047, 1}, {5, 2100}, {1919, 2}};
+        bool due_first;   // a byte written at start first: runs on from there
+    } cases[] = {{1890, 30, false}, {2040, 20, false}, {2047, 1, false}, {5, 2100, false},
+                 {1919, 2, false}, {1919, 40, true}, {1919, 2000, true}, {100, 30, true}};
     std::vector<uint8_t> values(2100);
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint8_t>(i * 11 + 3);
     for (const Case& c : cases) {
@@ -267,10 +269,12 @@ TEST_F(LcdController, ARunUnrecordedEndsWhereThePairsEnd) {
         int frames[2] = {0, 0};
         for (int run = 0; run < 2; ++run) {
             lcd_reset();
-            std::string trace = work() + "/bulk" + std::to_string(c.start) + "-" + std::to_string(run);
+            std::string trace = work() + "/bulk" + std::to_string(c.start) + "-" + std::to_string(c.count) + "-" +
+                                      std::to_string(run);
             setenv("MIBR_TRACE", trace.c_str(), 1);
             test_read_trace_variable();
             set_address(c.start);
+            if (c.due_first) select_and_write(0x0C, 0x5A);   // at 1919: a frame due
             test_record_ports(run == 1);   // recorded: the pairs one at a time
             port_write_pairs(0x0C, values.data(), static_cast<uint16_t>(c.count));
             test_record_ports(false);

@@ -124,6 +124,27 @@ void port_write_each_pair(uint8_t reg, const uint8_t* values, uint16_t count) {
     }
 }
 
+void port_write_data_far(const uint8_t* values, uint16_t count) {
+    LcdPortsRecord& lcd = LcdPorts;
+    lcd.selected = lcd_data_register;
+    uint32_t at = lcd.address;
+    // The run reaches the last address when it is no farther on than the
+    // run is long.
+    if (((lcd_last_address - at) & 0x7FF) < count) lcd.frame_due = 1;
+    for (uint16_t done = 0; done < count;) {
+        // Up to the end of the address space, where the address wraps
+        // round to 0 (every 2048 bytes of a long run).
+        const uint32_t room = sizeof lcd.memory - at;
+        const uint32_t left = static_cast<uint32_t>(count - done);
+        const uint32_t n = left < room ? left : room;
+        std::memcpy(lcd.memory + at, values + done, n);
+        at = (at + n) & 0x7FF;
+        done = static_cast<uint16_t>(done + n);
+    }
+    lcd.address = at;
+    lcd.interrupts_off = 0;
+}
+
 void test_record_ports(bool on) {
     LcdPorts.recording = on ? 1 : 0;
     if (on) LcdPorts.recorded = 0;
