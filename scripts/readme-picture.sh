@@ -7,7 +7,7 @@
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$repo/build}"
-cmake --build "$build" -j "$(nproc)" --target mibr mkfont mkdict >/dev/null
+cmake --build "$build" -j "$(nproc)" --target mibr mkfont mkdict mkpredict >/dev/null
 work="$(mktemp -d)"
 xvfb=""
 editor=""

@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 n=${1:-20}
 build=${MIBR_BUILD_DIR:-build-run}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIBR_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target mibr mkfont mkdict >/dev/null
+cmake --build "$build" -j "$(nproc)" --target mibr mkfont mkdict mkpredict >/dev/null
 bash scripts/prepare-resources.sh "$build" >/dev/null
 mibr="$(cd "$build" && pwd)/editor/mibr"
 

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-20}
 build=${MIBR_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "${JOBS:-8}" --target mibr mkfont mkdict >/dev/null
+cmake --build "$build" -j "${JOBS:-8}" --target mibr mkfont mkdict mkpredict >/dev/null
 root="$(cd "$build" && pwd)/key-instructions-root"
 MIBR_ROOT="$root" bash scripts/prepare-resources.sh "$build" >/dev/null
 python3 - "$runs" "$build/editor/mibr" "$root" <<'PY'
