@@ -271,9 +271,9 @@ const std::string& TextPainter::changes(const LcdText& text, int whole_row) {
         for (int i = 0; i + 1 < window; ++i) {
             const int to = direction < 0 ? i : i + 1, from = direction < 0 ? i + 1 : i;
             if (std::memcmp(text.cells[to], shown_.cells[from], sizeof shown_.cells[from]) != 0) continue;
-            bool blank = true;
-            for (int c = 0; c < lcd_text_cols; ++c) blank = blank && shown_.cells[from][c] == lcd_text_blank;
-            if (!blank) ++moved;
+            int c = 0;
+            while (c < lcd_text_cols && shown_.cells[from][c] == lcd_text_blank) ++c;
+            if (c < lcd_text_cols) ++moved;  // not a blank row
         }
         moved_by_one[direction > 0] = moved >= 2;
     }
@@ -303,12 +303,14 @@ const std::string& TextPainter::changes(const LcdText& text, int whole_row) {
     }
     shown_ = before;
     // Writing the rows again costs at least a byte for each cell that
-    // changed: where that is already more than the scroll, it is not tried.
+    // changed: where that is already more than the scroll, it is not tried
+    // (the count stops as soon as it is).
+    const size_t scroll_size = bytes_[best].size();
     size_t changed_cells = 0;
-    for (int r = 0; r < lcd_text_rows; ++r)
+    for (int r = 0; r < lcd_text_rows && changed_cells <= scroll_size; ++r)
         if (std::memcmp(text.cells[r], shown_.cells[r], sizeof shown_.cells[r]) != 0)
             for (int c = 0; c < lcd_text_cols; ++c) changed_cells += text.cells[r][c] != shown_.cells[r][c];
-    if (changed_cells > bytes_[best].size()) {
+    if (changed_cells > scroll_size) {
         shown_ = chosen;
         sent_.assign(bytes_[best].data(), bytes_[best].size());
         return sent_;
