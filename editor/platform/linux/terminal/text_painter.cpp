@@ -126,7 +126,7 @@ void TextPainter::put_side(Bytes& out, int r, int col, char side) {
     if (shown_.at.col >= cols_) shown_.at.forget();
 }
 
-void TextPainter::put_cell(Bytes& out, int r, int c, uint32_t u) {
+void TextPainter::put_cell_placed(Bytes& out, int r, int c, uint32_t u) {
     const int col = left_ + 1 + 2 * c;
     CursorPlace& at = shown_.at;
     if (!at.is(top_ + 1 + r, col)) go(out, top_ + 1 + r, col);
