@@ -177,15 +177,24 @@ void TextPainter::diff(Bytes& out, const LcdText& text, int whole_row, size_t gi
         if (changed && r == whole_row) {
             put_row_whole(out, text, r);
         } else if (changed) {
+            // Whether cell c - 1 was just written: then the cursor stands
+            // after it or where it is not known, never before it.
+            bool wrote_before = false;
             for (int c = 0; c < lcd_text_cols; ++c) {
-                if (now[c] == shown[c]) continue;
+                if (now[c] == shown[c]) {
+                    wrote_before = false;
+                    continue;
+                }
                 // One unchanged cell between two changes, the cursor before
                 // it: written again, which no move beats.
-                const uint32_t skipped = c > 0 ? shown[c - 1] : 0;
-                if (c > 0 && now[c - 1] == skipped && shown_.at.is(top_ + 1 + r, left_ + 2 * c - 1) &&
-                    (skipped == lcd_text_blank || surely_wide(skipped)))
-                    put_cell(out, r, c - 1, skipped);
+                if (c > 0 && !wrote_before) {
+                    const uint32_t skipped = shown[c - 1];
+                    if (now[c - 1] == skipped && shown_.at.is(top_ + 1 + r, left_ + 2 * c - 1) &&
+                        (skipped == lcd_text_blank || surely_wide(skipped)))
+                        put_cell(out, r, c - 1, skipped);
+                }
                 put_cell(out, r, c, now[c]);
+                wrote_before = true;
             }
         }
         const char side = text.continued[r] ? text_continued_mark : '|';
