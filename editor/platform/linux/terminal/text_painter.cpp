@@ -12,6 +12,10 @@
 #include "platform/linux/terminal/too_small_message.h"
 #include "platform/encoding/utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void TextPainter::Bytes::add_other_utf8(uint32_t u) {
     if (size_ + 4 > data_.size()) data_.resize(2 * size_ + 256);
     size_ += encode_utf8(u, reinterpret_cast<uint8_t*>(data_.data() + size_));
@@ -264,6 +268,28 @@ void TextPainter::scrolled(int direction, Bytes& out) {
     shown_.right_side[fresh] = 0;
 }
 
+namespace {
+
+// How many of a row's cells differ: four at a time where the processor
+// compares four.
+size_t differing_cells(const uint32_t* a, const uint32_t* b) {
+    int c = 0;
+    size_t differ = 0;
+#if defined(__SSE2__)
+    __m128i same = _mm_setzero_si128();
+    for (; c + 4 <= lcd_text_cols; c += 4)
+        same = _mm_sub_epi32(same, _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + c)),
+                                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + c))));
+    uint32_t lanes[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), same);
+    differ = static_cast<size_t>(c) - (lanes[0] + lanes[1] + lanes[2] + lanes[3]);
+#endif
+    for (; c < lcd_text_cols; ++c) differ += a[c] != b[c];
+    return differ;
+}
+
+}  // namespace
+
 const std::string& TextPainter::changes(const LcdText& text, int whole_row) {
     sent_.clear();
     if (!fits_) return sent_;
@@ -318,7 +344,7 @@ const std::string& TextPainter::changes(const LcdText& text, int whole_row) {
     size_t changed_cells = 0;
     for (int r = 0; r < lcd_text_rows && changed_cells <= scroll_size; ++r)
         if (std::memcmp(text.cells[r], shown_.cells[r], sizeof shown_.cells[r]) != 0)
-            for (int c = 0; c < lcd_text_cols; ++c) changed_cells += text.cells[r][c] != shown_.cells[r][c];
+            changed_cells += differing_cells(text.cells[r], shown_.cells[r]);
     if (changed_cells > scroll_size) {
         shown_ = chosen;
         sent_.assign(bytes_[best].data(), bytes_[best].size());
