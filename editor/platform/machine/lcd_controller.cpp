@@ -92,26 +92,20 @@ uint32_t differing_bytes(const uint8_t* a, const uint8_t* b) {
 
 void lcd_take_changed_bytes(uint32_t changed[lcd_shown_bytes / lcd_row_bytes]) {
     lcd_settle();
-    std::memset(changed, 0, sizeof(uint32_t) * (lcd_shown_bytes / lcd_row_bytes));
-    // Nine pixel rows at a time first (a text row): most keys change one
-    // or two of them.
-    constexpr uint32_t band = 9 * lcd_row_bytes;
-    for (uint32_t y = 0; y < lcd_shown_bytes / lcd_row_bytes; ++y) {
-        if (y % 9 == 0 && y * lcd_row_bytes + band <= lcd_shown_bytes &&
-            std::memcmp(LcdPorts.memory + y * lcd_row_bytes, taken_image + y * lcd_row_bytes, band) == 0) {
-            y += 8;
+    constexpr uint32_t pixel_rows = lcd_shown_bytes / lcd_row_bytes;
+    // A text row (nine pixel rows) at a time: most keys change one or two
+    // of them, and a row that is the same is passed over with one compare.
+    for (uint32_t first = 0; first < pixel_rows; first += 9) {
+        const uint32_t rows = first + 9 <= pixel_rows ? 9 : pixel_rows - first;
+        uint8_t* before = taken_image + first * lcd_row_bytes;
+        const uint8_t* now = LcdPorts.memory + first * lcd_row_bytes;
+        if (std::memcmp(now, before, rows * lcd_row_bytes) == 0) {
+            std::memset(changed + first, 0, sizeof(uint32_t) * rows);
             continue;
         }
-        uint8_t* before = taken_image + y * lcd_row_bytes;
-        const uint8_t* now = LcdPorts.memory + y * lcd_row_bytes;
-        changed[y] = differing_bytes(now, before);
-        // A text row's bytes are taken at once at its end (or the last
-        // pixel row's alone).
-        if (y % 9 == 8 || y + 1 == lcd_shown_bytes / lcd_row_bytes) {
-            const uint32_t first = y - y % 9;
-            std::memcpy(taken_image + first * lcd_row_bytes, LcdPorts.memory + first * lcd_row_bytes,
-                        (y - first + 1) * lcd_row_bytes);
-        }
+        for (uint32_t k = 0; k < rows; ++k)
+            changed[first + k] = differing_bytes(now + k * lcd_row_bytes, before + k * lcd_row_bytes);
+        std::memcpy(before, now, rows * lcd_row_bytes);
     }
 }
 

@@ -291,10 +291,16 @@ void lcd_text_update(const LcdGlyphs& glyphs, const uint8_t* lcd, const uint32_t
     static bool before_continued[lcd_text_rows];
     bool kept_before = false;
     bool moved[lcd_text_rows] = {};
+    // Each text row's changed bytes: in its glyphs' pixel rows, and in all
+    // nine.
+    uint32_t glyph_bytes[lcd_text_rows], row_bytes[lcd_text_rows];
     for (int r = 0; r < lcd_text_rows; ++r) {
-        bool touched = false;
-        for (int k = 0; k < cell_pitch && !touched; ++k) touched = changed[cell_pitch * r + k] != 0;
-        if (!touched) continue;
+        const uint32_t* at = changed + cell_pitch * r;
+        glyph_bytes[r] = at[0] | at[1] | at[2] | at[3] | at[4] | at[5] | at[6] | at[7];
+        row_bytes[r] = glyph_bytes[r] | at[8];
+    }
+    for (int r = 0; r < lcd_text_rows; ++r) {
+        if (row_bytes[r] == 0) continue;
         for (int from : {r + 1, r - 1}) {
             if (from < 0 || from >= lcd_text_rows ||
                 std::memcmp(band_of(lcd, r), text.bands[from], sizeof text.bands[from]) != 0)
@@ -317,9 +323,7 @@ void lcd_text_update(const LcdGlyphs& glyphs, const uint8_t* lcd, const uint32_t
             std::memcpy(text.bands[r], band_of(lcd, r), sizeof text.bands[r]);
             continue;
         }
-        uint32_t glyph_rows = 0;
-        for (int k = 0; k < 8; ++k) glyph_rows |= changed[cell_pitch * r + k];
-        const uint32_t all_rows = glyph_rows | changed[cell_pitch * r + 8];
+        const uint32_t glyph_rows = glyph_bytes[r], all_rows = row_bytes[r];
         if (all_rows == 0) continue;
         std::memcpy(text.bands[r], band_of(lcd, r), sizeof text.bands[r]);
         if (glyph_rows != 0) read_cells(glyphs, lcd, r, glyph_rows, text);

@@ -12,6 +12,10 @@
 #include "platform/linux/terminal/too_small_message.h"
 #include "platform/encoding/utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void TextPainter::Bytes::add_other_utf8(uint32_t u) {
     if (size_ + 4 > data_.size()) data_.resize(2 * size_ + 256);
     size_ += encode_utf8(u, reinterpret_cast<uint8_t*>(data_.data() + size_));
@@ -126,7 +130,7 @@ void TextPainter::put_side(Bytes& out, int r, int col, char side) {
     if (shown_.at.col >= cols_) shown_.at.forget();
 }
 
-void TextPainter::put_cell(Bytes& out, int r, int c, uint32_t u) {
+void TextPainter::put_cell_placed(Bytes& out, int r, int c, uint32_t u) {
     const int col = left_ + 1 + 2 * c;
     CursorPlace& at = shown_.at;
     if (!at.is(top_ + 1 + r, col)) go(out, top_ + 1 + r, col);
@@ -177,15 +181,24 @@ void TextPainter::diff(Bytes& out, const LcdText& text, int whole_row, size_t gi
         if (changed && r == whole_row) {
             put_row_whole(out, text, r);
         } else if (changed) {
+            // Whether cell c - 1 was just written: then the cursor stands
+            // after it or where it is not known, never before it.
+            bool wrote_before = false;
             for (int c = 0; c < lcd_text_cols; ++c) {
-                if (now[c] == shown[c]) continue;
+                if (now[c] == shown[c]) {
+                    wrote_before = false;
+                    continue;
+                }
                 // One unchanged cell between two changes, the cursor before
                 // it: written again, which no move beats.
-                const uint32_t skipped = c > 0 ? shown[c - 1] : 0;
-                if (c > 0 && now[c - 1] == skipped && shown_.at.is(top_ + 1 + r, left_ + 2 * c - 1) &&
-                    (skipped == lcd_text_blank || surely_wide(skipped)))
-                    put_cell(out, r, c - 1, skipped);
+                if (c > 0 && !wrote_before) {
+                    const uint32_t skipped = shown[c - 1];
+                    if (now[c - 1] == skipped && shown_.at.is(top_ + 1 + r, left_ + 2 * c - 1) &&
+                        (skipped == lcd_text_blank || surely_wide(skipped)))
+                        put_cell(out, r, c - 1, skipped);
+                }
                 put_cell(out, r, c, now[c]);
+                wrote_before = true;
             }
         }
         const char side = text.continued[r] ? text_continued_mark : '|';
@@ -255,6 +268,28 @@ void TextPainter::scrolled(int direction, Bytes& out) {
     shown_.right_side[fresh] = 0;
 }
 
+namespace {
+
+// How many of a row's cells differ: four at a time where the processor
+// compares four.
+size_t differing_cells(const uint32_t* a, const uint32_t* b) {
+    int c = 0;
+    size_t differ = 0;
+#if defined(__SSE2__)
+    __m128i same = _mm_setzero_si128();
+    for (; c + 4 <= lcd_text_cols; c += 4)
+        same = _mm_sub_epi32(same, _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + c)),
+                                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + c))));
+    uint32_t lanes[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), same);
+    differ = static_cast<size_t>(c) - (lanes[0] + lanes[1] + lanes[2] + lanes[3]);
+#endif
+    for (; c < lcd_text_cols; ++c) differ += a[c] != b[c];
+    return differ;
+}
+
+}  // namespace
+
 const std::string& TextPainter::changes(const LcdText& text, int whole_row) {
     sent_.clear();
     if (!fits_) return sent_;
@@ -271,9 +306,9 @@ const std::string& TextPainter::changes(const LcdText& text, int whole_row) {
         for (int i = 0; i + 1 < window; ++i) {
             const int to = direction < 0 ? i : i + 1, from = direction < 0 ? i + 1 : i;
             if (std::memcmp(text.cells[to], shown_.cells[from], sizeof shown_.cells[from]) != 0) continue;
-            bool blank = true;
-            for (int c = 0; c < lcd_text_cols; ++c) blank = blank && shown_.cells[from][c] == lcd_text_blank;
-            if (!blank) ++moved;
+            int c = 0;
+            while (c < lcd_text_cols && shown_.cells[from][c] == lcd_text_blank) ++c;
+            if (c < lcd_text_cols) ++moved;  // not a blank row
         }
         moved_by_one[direction > 0] = moved >= 2;
     }
@@ -303,12 +338,14 @@ const std::string& TextPainter::changes(const LcdText& text, int whole_row) {
     }
     shown_ = before;
     // Writing the rows again costs at least a byte for each cell that
-    // changed: where that is already more than the scroll, it is not tried.
+    // changed: where that is already more than the scroll, it is not tried
+    // (the count stops as soon as it is).
+    const size_t scroll_size = bytes_[best].size();
     size_t changed_cells = 0;
-    for (int r = 0; r < lcd_text_rows; ++r)
+    for (int r = 0; r < lcd_text_rows && changed_cells <= scroll_size; ++r)
         if (std::memcmp(text.cells[r], shown_.cells[r], sizeof shown_.cells[r]) != 0)
-            for (int c = 0; c < lcd_text_cols; ++c) changed_cells += text.cells[r][c] != shown_.cells[r][c];
-    if (changed_cells > bytes_[best].size()) {
+            changed_cells += differing_cells(text.cells[r], shown_.cells[r]);
+    if (changed_cells > scroll_size) {
         shown_ = chosen;
         sent_.assign(bytes_[best].data(), bytes_[best].size());
         return sent_;

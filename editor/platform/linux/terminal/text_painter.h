@@ -124,7 +124,27 @@ private:
     bool again(int row, int from, int to, size_t limit, Bytes& out) const;
     // The cheapest way from the cursor to (row, col), appended to out.
     void go(Bytes& out, int row, int col);
-    void put_cell(Bytes& out, int r, int c, uint32_t u);
+    // Where the cursor already stands before the cell and the character
+    // surely takes two columns (or the cell is blank), the cell is written
+    // here; the rest in put_cell_placed.
+    void put_cell(Bytes& out, int r, int c, uint32_t u) {
+        CursorPlace& at = shown_.at;
+        if (at.is(top_ + 1 + r, left_ + 1 + 2 * c)) {
+            if (u == lcd_text_blank) {
+                out.add("  ", 2);
+            } else if (surely_wide(u)) {
+                out.add_utf8(u);
+            } else {
+                put_cell_placed(out, r, c, u);
+                return;
+            }
+            at.col += 2;
+            shown_.cells[r][c] = u;
+            return;
+        }
+        put_cell_placed(out, r, c, u);
+    }
+    void put_cell_placed(Bytes& out, int r, int c, uint32_t u);
     void put_side(Bytes& out, int r, int col, char side);
     // Whether the terminal can scroll the window by one row (-1: its rows
     // move up, 1: down), and the window so scrolled, in a scroll region or
