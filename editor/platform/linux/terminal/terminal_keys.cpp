@@ -19,29 +19,21 @@ namespace {
 constexpr char esc_byte = 0x1B;
 constexpr uint32_t not_utf8 = 0xFFFD;
 
+TerminalKey key_of_type(TerminalKey::Type type, uint32_t code, uint8_t modifiers) {
+    TerminalKey k;
+    k.type = type;
+    k.code = code;
+    k.modifiers = modifiers;
+    return k;
+}
+
 TerminalKey named(TerminalKey::Name name, uint8_t modifiers = 0) {
-    TerminalKey k;
-    k.type = TerminalKey::named;
-    k.code = name;
-    k.modifiers = modifiers;
-    return k;
+    return key_of_type(TerminalKey::named, name, modifiers);
 }
 
-TerminalKey character(uint32_t c, uint8_t modifiers = 0) {
-    TerminalKey k;
-    k.type = TerminalKey::character;
-    k.code = c;
-    k.modifiers = modifiers;
-    return k;
-}
+TerminalKey character(uint32_t c, uint8_t modifiers = 0) { return key_of_type(TerminalKey::character, c, modifiers); }
 
-TerminalKey function(uint32_t n, uint8_t modifiers = 0) {
-    TerminalKey k;
-    k.type = TerminalKey::function;
-    k.code = n;
-    k.modifiers = modifiers;
-    return k;
-}
+TerminalKey function(uint32_t n, uint8_t modifiers = 0) { return key_of_type(TerminalKey::function, n, modifiers); }
 
 // A byte as typed, or a character code a sequence names: the control
 // bytes are Ctrl with their letter, but for Tab, Enter, Esc, and DEL, which
