@@ -72,6 +72,14 @@ EDITORS = {
         "setup": lambda kind: ["Down", "Down"],
         "quit": "Ctrl+X",
     },
+    # nano wrapping long lines into screen rows as mibr does: the like for
+    # like on paragraphs (not timed).
+    "nano -S": {
+        "command": lambda mibr: ["nano", "--ignorercfiles", "--softwrap"],
+        "env": {},
+        "setup": lambda kind: ["Down", "Down"],
+        "quit": None,
+    },
     "vim": {
         "command": lambda mibr: ["vim", "-u", "NONE", "-N", "-n", "-i", "NONE"],
         "env": {},
@@ -232,7 +240,7 @@ def main():
         sys.exit(__doc__)
     mibr, root = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     runs = int(sys.argv[3]) if len(sys.argv) == 4 else 200
-    editors = [e for e in EDITORS if e == "mibr" or shutil.which(e)]
+    editors = [e for e in EDITORS if e == "mibr" or shutil.which(EDITORS[e]["command"]("")[0])]
     docs = [(kind, size, make()) for kind, size, make in DOCUMENTS]
     big = short_lines(16000, False)
     with concurrent.futures.ThreadPoolExecutor(max_workers=int(os.environ.get("JOBS", "6"))) as pool:

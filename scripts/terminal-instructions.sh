@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Instructions per key of mibr's terminal front end beside nano and vim, all
-# run under valgrind's callgrind in a pseudo-terminal of 80 x 24 on the same
+# Instructions per key of mibr's terminal front end beside nano (also with
+# --softwrap, wrapping long lines as mibr does) and vim, all run under
+# valgrind's callgrind in a pseudo-terminal of 80 x 24 on the same
 # documents (short lines and 1,500-byte paragraphs, 1 KB and 15,400 bytes)
 # and keys: Right, Down, a typed character, Enter, PgDn.  Then start to
 # quit: the instructions of a whole run (cachegrind) on a new document and
